@@ -1,0 +1,50 @@
+# Two static libraries carry all code: `engine` (the platform layer) and `game` (the game's subsystems).
+# Each folder adds its sources with target_sources. Types register themselves for reflection through
+# static objects, so every program links both libraries whole: nothing registered may be dropped.
+
+add_library(engine STATIC)
+target_include_directories(engine PUBLIC ${CMAKE_SOURCE_DIR})
+target_compile_definitions(engine PUBLIC RS_ASSETS_DIR="${RS_ASSETS_DIR}")
+target_link_libraries(engine PUBLIC glm::glm fmt::fmt)
+
+add_library(game STATIC)
+target_link_libraries(game PUBLIC engine)
+
+# Links a program against the whole engine (and the game when GAME is given).
+# The archives are also named as whole archives ahead of everything else; linking them normally as
+# well keeps their usage requirements and build order.
+function(rs_link_program target)
+  cmake_parse_arguments(ARG "GAME" "" "" ${ARGN})
+  if(ARG_GAME)
+    target_link_libraries(${target} PRIVATE game)
+    target_link_options(${target} PRIVATE "LINKER:--whole-archive" "$<TARGET_FILE:game>" "LINKER:--no-whole-archive")
+  endif()
+  target_link_libraries(${target} PRIVATE engine)
+  target_link_options(${target} PRIVATE "LINKER:--whole-archive" "$<TARGET_FILE:engine>" "LINKER:--no-whole-archive")
+endfunction()
+
+# rs_add_test(NAME SOURCES... [GAME]): one GoogleTest program whose cases ctest runs one by one.
+function(rs_add_test name)
+  cmake_parse_arguments(ARG "GAME" "" "" ${ARGN})
+  add_executable(${name} ${ARG_UNPARSED_ARGUMENTS})
+  if(ARG_GAME)
+    rs_link_program(${name} GAME)
+  else()
+    rs_link_program(${name})
+  endif()
+  target_link_libraries(${name} PRIVATE GTest::gtest_main GTest::gmock test_support)
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300
+                       WORKING_DIRECTORY ${CMAKE_BINARY_DIR})
+endfunction()
+
+# rs_add_bench(NAME SOURCES... [GAME]): one Google Benchmark program.
+function(rs_add_bench name)
+  cmake_parse_arguments(ARG "GAME" "" "" ${ARGN})
+  add_executable(${name} ${ARG_UNPARSED_ARGUMENTS})
+  if(ARG_GAME)
+    rs_link_program(${name} GAME)
+  else()
+    rs_link_program(${name})
+  endif()
+  target_link_libraries(${name} PRIVATE benchmark::benchmark)
+endfunction()

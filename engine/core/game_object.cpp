@@ -1,0 +1,101 @@
+#include "engine/core/game_object.h"
+
+#include <algorithm>
+
+#include "engine/core/log.h"
+#include "engine/core/world.h"
+
+namespace Engine {
+
+REFLECT_TYPE(GameObject) { type.Method("SetActive", &GameObject::SetActive); }
+
+GameObject::GameObject(std::string objectName) : name(std::move(objectName)) {
+  transform = new Transform();
+  transform->gameObject = this;
+  transform->type = &TypeRegistry::Instance().Of<Transform>();
+  components.emplace_back(transform);
+}
+
+GameObject::~GameObject() {
+  // Components go before the transform they may still look at.
+  while (components.size() > 1) components.pop_back();
+}
+
+const TypeInfo& GameObject::GetType() const { return TypeRegistry::Instance().Of<GameObject>(); }
+
+GameObject* GameObject::Create(std::string objectName, Transform* parent) {
+  auto* object = new GameObject(std::move(objectName));
+  World& world = World::Current();
+  world.Register(object);
+  if (parent) object->transform->SetParent(parent, false);
+  world.RefreshActive(*object, parent ? parent->GetGameObject()->ActiveInHierarchy() : true);
+  return object;
+}
+
+GameObject* GameObject::CreateDormant(std::string objectName) {
+  auto* object = new GameObject(std::move(objectName));
+  object->dormant = true;
+  World::Current().Register(object);
+  return object;
+}
+
+GameObject* GameObject::CreateTemplate(std::string objectName) {
+  GameObject* object = CreateDormant(std::move(objectName));
+  object->templateRoot = true;
+  object->surviveLoads = true;
+  return object;
+}
+
+GameObject* GameObject::Find(std::string_view objectName) {
+  GameObject* found = nullptr;
+  World::Current().ForEachObject([&](GameObject* object) {
+    if (!found && object->ActiveInHierarchy() && object->name == objectName) found = object;
+  });
+  return found;
+}
+
+void GameObject::SetLayer(int value) { layer = std::clamp(value, 0, 31); }
+
+void GameObject::SetActive(bool value) {
+  if (activeSelf == value) return;
+  activeSelf = value;
+  Transform* parent = transform->GetParent();
+  World::Current().RefreshActive(*this, parent ? parent->GetGameObject()->ActiveInHierarchy() : true);
+}
+
+bool GameObject::IsDormant() const {
+  for (const Transform* at = transform; at; at = at->GetParent())
+    if (at->GetGameObject()->dormant) return true;
+  return false;
+}
+
+bool GameObject::IsTemplate() const {
+  const Transform* root = transform;
+  while (root->GetParent()) root = root->GetParent();
+  return root->GetGameObject()->templateRoot;
+}
+
+void GameObject::Wake() {
+  if (!dormant || templateRoot) return;
+  dormant = false;
+  Transform* parent = transform->GetParent();
+  World::Current().RefreshActive(*this, parent ? parent->GetGameObject()->ActiveInHierarchy() : true);
+}
+
+Component* GameObject::AddComponent(const TypeInfo& type) {
+  if (type.category != TypeCategory::Component || !type.create) {
+    Log::Warning("'{}' is not a component type that can be added", type.name);
+    return nullptr;
+  }
+  return Attach(static_cast<Component*>(type.create()), type);
+}
+
+Component* GameObject::Attach(Component* component, const TypeInfo& type) {
+  component->gameObject = this;
+  component->type = &type;
+  components.emplace_back(component);
+  if (activeInHierarchy) World::Current().ActivateComponent(*component);
+  return component;
+}
+
+}  // namespace Engine

@@ -1,0 +1,225 @@
+#pragma once
+// World: the running game. It owns every scene object, drives the lifecycle and the frame, keeps the
+// build list of scenes and the engine subsystems (physics, tweens, rendering, ...).
+//
+// One frame, Step(dt):
+//   1. a requested scene load (old scene torn down, new one built and woken)
+//   2. pending Start calls
+//   3. fixed steps while the fixed clock lags game time: FixedUpdate, subsystems' FixedStep
+//      (physics and contacts), routines waiting for a fixed step
+//   4. subsystems' BeforeUpdate (input and UI events), pending Start calls
+//   5. Update, then routines and delayed calls
+//   6. subsystems' AfterUpdate (tweens, animators)
+//   7. LateUpdate, subsystems' AfterLateUpdate (cameras), subsystems' Render
+//   8. end-of-frame flush: destroyed objects get OnDisable/OnDestroy and are freed
+// Objects made during a phase join the next phase that has not begun; destroying is deferred to 8,
+// so walking the lists is always safe.
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/event.h"
+#include "engine/core/game_object.h"
+#include "engine/core/routine.h"
+#include "engine/core/time.h"
+
+namespace Engine {
+
+/// An engine service that runs at fixed points of the frame. Lower `order` runs first within a phase.
+class Subsystem {
+ public:
+  virtual ~Subsystem() = default;
+  virtual void FixedStep() {}
+  virtual void BeforeUpdate() {}
+  virtual void AfterUpdate() {}
+  virtual void AfterLateUpdate() {}
+  virtual void Render() {}
+  /// Called when a scene has just been built and woken.
+  virtual void SceneLoaded(int buildIndex) { (void)buildIndex; }
+  virtual int Order() const { return 0; }
+};
+
+struct SceneEntry {
+  std::string name;
+  /// Builds the scene's objects; returns false (having logged why) when it cannot.
+  std::function<bool()> build;
+};
+
+class World {
+ public:
+  World();
+  ~World();
+  World(const World&) = delete;
+  World& operator=(const World&) = delete;
+
+  /// The running world; exactly one exists at a time.
+  static World& Current();
+  static bool Exists();
+
+  /// Runs one frame of `unscaledDeltaSeconds` real time.
+  void Step(float unscaledDeltaSeconds);
+  /// Runs frames of `frameSeconds` until `seconds` of real time have passed.
+  void RunFor(float seconds, float frameSeconds = 1.0f / 60.0f);
+
+  // Scenes
+  void SetBuildScenes(std::vector<SceneEntry> scenes);
+  int SceneCount() const { return static_cast<int>(buildScenes.size()); }
+  const SceneEntry* GetBuildScene(int buildIndex) const;
+  /// Loads the scene at the start of the next frame, replacing every object not marked to survive.
+  void LoadScene(int buildIndex);
+  /// Builds scene `buildIndex` now (the program's first scene; tests).
+  bool LoadSceneNow(int buildIndex);
+  int GetActiveSceneIndex() const { return activeScene; }
+  void DontDestroyOnLoad(GameObject* object);
+  Event<int> sceneLoaded;
+
+  // Objects
+  void Destroy(Object* object, float delaySeconds = 0);
+  void DestroyImmediate(Object* object);
+  GameObject* Instantiate(const GameObject& original, Transform* parent = nullptr);
+  GameObject* Instantiate(const GameObject& original, const glm::vec3& position, const glm::quat& rotation,
+                          Transform* parent = nullptr);
+  /// Every live, not yet destroyed object in creation order (templates excluded).
+  template <class F>
+  void ForEachObject(F&& visit) const {
+    for (size_t i = 0; i < objects.size(); ++i)
+      if (GameObject* o = objects[i]; o && !o->destroyRequested && !o->IsTemplate()) visit(o);
+  }
+  size_t ObjectCount() const { return liveObjects; }
+
+  // Subsystems
+  template <class T>
+  T& GetSubsystem() {
+    auto it = subsystems.find(std::type_index(typeid(T)));
+    if (it != subsystems.end()) return static_cast<T&>(*it->second);
+    auto owned = std::make_unique<T>();
+    T& system = *owned;
+    AddSubsystem(std::type_index(typeid(T)), std::move(owned));
+    return system;
+  }
+  template <class T>
+  T* FindSubsystem() {
+    auto it = subsystems.find(std::type_index(typeid(T)));
+    return it == subsystems.end() ? nullptr : static_cast<T*>(it->second.get());
+  }
+
+  /// Calls OnApplicationQuit on every active component and asks the loop to stop.
+  void Quit();
+  bool QuitRequested() const { return quitRequested; }
+
+  // Routines and delayed calls (used through Component)
+  RoutineHandle StartRoutine(Component& owner, Routine routine);
+  void StopRoutine(RoutineHandle handle);
+  void StopRoutines(const Component& owner);
+  void Invoke(Component& owner, std::string_view method, float delaySeconds, float repeatSeconds);
+  void CancelInvoke(const Component& owner, std::string_view method);
+  bool IsInvoking(const Component& owner, std::string_view method) const;
+
+ private:
+  friend class GameObject;
+  friend class Component;
+  friend class Transform;
+
+  struct RoutineEntry {
+    RoutineHandle handle;
+    Ref<Component> owner;
+    std::unique_ptr<Routine> routine;
+    bool stopped = false;
+  };
+  struct InvokeEntry {
+    Ref<Component> owner;
+    std::string method;
+    double due;
+    float repeat;  ///< <= 0: once
+  };
+  struct DelayedDestroy {
+    ObjectId target;
+    double due;
+  };
+
+  void AddSubsystem(std::type_index type, std::unique_ptr<Subsystem> system);
+  template <class Hook>
+  void RunSubsystems(Hook hook);
+  void Register(GameObject* object);
+  void Unregister(GameObject* object);
+
+  // Lifecycle
+  void RefreshActive(GameObject& object, bool parentActive);
+  void ActivateComponent(Component& component);
+  void DeactivateComponent(Component& component);
+  void Schedule(Component& component);
+  void Unschedule(Component& component);
+  void RunPendingStarts();
+  void RunList(std::vector<Component*>& list, void (Component::*hook)());
+  void RunRoutines(bool fixedPhase);
+  void RunInvokes();
+  void FlushDestroyed();
+  void DestroyTree(GameObject& object);
+  void DestroyComponentNow(Component& component);
+  GameObject* InstantiateAsleep(const GameObject& original);
+  void ApplySceneLoad();
+  void CompactLists();
+
+  std::vector<GameObject*> objects;  ///< creation order; null where destroyed until compaction
+  size_t liveObjects = 0;
+  bool objectsHoles = false;
+
+  std::vector<Component*> updateList, fixedList, lateList, startList;
+  bool listHoles = false;
+
+  std::vector<Ref<Object>> destroyQueue;
+  std::vector<DelayedDestroy> delayedDestroys;
+  std::vector<RoutineEntry> routines;
+  uint64_t nextRoutineId = 1;
+  int routineDepth = 0;
+  std::vector<InvokeEntry> invokes;
+
+  std::vector<SceneEntry> buildScenes;
+  int activeScene = -1;
+  int pendingScene = -1;
+
+  std::unordered_map<std::type_index, std::unique_ptr<Subsystem>> subsystems;
+  std::vector<Subsystem*> orderedSubsystems;
+  bool quitRequested = false;
+  bool quitCalled = false;
+};
+
+// Free functions in the style game code expects.
+inline void Destroy(Object* object, float delaySeconds = 0) { World::Current().Destroy(object, delaySeconds); }
+inline void DestroyImmediate(Object* object) { World::Current().DestroyImmediate(object); }
+inline GameObject* Instantiate(const GameObject& original, Transform* parent = nullptr) {
+  return World::Current().Instantiate(original, parent);
+}
+inline GameObject* Instantiate(const GameObject& original, const glm::vec3& position, const glm::quat& rotation,
+                               Transform* parent = nullptr) {
+  return World::Current().Instantiate(original, position, rotation, parent);
+}
+inline void DontDestroyOnLoad(GameObject* object) { World::Current().DontDestroyOnLoad(object); }
+
+/// The first component of type T (subclasses and interfaces count) on an active object, in creation order.
+template <class T>
+T* FindObjectOfType(bool includeInactive = false) {
+  T* found = nullptr;
+  World::Current().ForEachObject([&](GameObject* object) {
+    if (found || (!includeInactive && !object->ActiveInHierarchy())) return;
+    if (object->IsDormant()) return;
+    found = object->GetComponent<T>();
+  });
+  return found;
+}
+
+template <class T>
+std::vector<T*> FindObjectsOfType(bool includeInactive = false) {
+  std::vector<T*> found;
+  World::Current().ForEachObject([&](GameObject* object) {
+    if ((!includeInactive && !object->ActiveInHierarchy()) || object->IsDormant()) return;
+    object->GetComponents(found);
+  });
+  return found;
+}
+
+}  // namespace Engine

@@ -1,0 +1,519 @@
+#include "engine/storage/key_value_store.h"
+
+#include <sqlite3.h>
+
+#include <cfloat>
+#include <climits>
+#include <cmath>
+#include <cstdlib>
+#include <ctime>
+#include <filesystem>
+#include <limits>
+#include <optional>
+#include <system_error>
+#include <utility>
+
+#include "engine/core/log.h"
+
+namespace Engine {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Codes in the `type` column; they are the file format, so they never change meaning.
+enum class ValueType : int { Int = 1, Float = 2, Bool = 3, String = 4 };
+
+// Another running copy of the game may hold the file briefly; past this the open or write gives up.
+constexpr int BUSY_TIMEOUT_MS = 500;
+constexpr std::string_view MEMORY_PATH = ":memory:";
+constexpr std::string_view DATA_FOLDER_NAME = "runner-shooter";
+
+std::string_view TypeName(int code) {
+  switch (static_cast<ValueType>(code)) {
+    case ValueType::Int:
+      return "int";
+    case ValueType::Float:
+      return "float";
+    case ValueType::Bool:
+      return "bool";
+    case ValueType::String:
+      return "string";
+  }
+  return "unknown";
+}
+
+bool IsKnownType(int code) {
+  return code >= static_cast<int>(ValueType::Int) && code <= static_cast<int>(ValueType::String);
+}
+
+struct StatementDeleter {
+  void operator()(sqlite3_stmt* statement) const { sqlite3_finalize(statement); }
+};
+using Statement = std::unique_ptr<sqlite3_stmt, StatementDeleter>;
+
+// Leaves a cached statement idle and unbound however the call ends, so that no read keeps the file locked
+// and no binding outlives the key it points into.
+class StatementUse {
+ public:
+  explicit StatementUse(sqlite3_stmt* use) : statement(use) {}
+  ~StatementUse() {
+    sqlite3_reset(statement);
+    sqlite3_clear_bindings(statement);
+  }
+  StatementUse(const StatementUse&) = delete;
+  StatementUse& operator=(const StatementUse&) = delete;
+  sqlite3_stmt* statement;
+};
+
+// An empty string_view may carry a null pointer, which SQLite would bind as NULL instead of "".
+int BindText(sqlite3_stmt* statement, int index, std::string_view text) {
+  const char* data = text.data() != nullptr ? text.data() : "";
+  return sqlite3_bind_text64(statement, index, data, text.size(), SQLITE_STATIC, SQLITE_UTF8);
+}
+
+std::string ColumnText(sqlite3_stmt* statement, int column) {
+  const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, column));
+  return text != nullptr ? std::string(text, static_cast<size_t>(sqlite3_column_bytes(statement, column))) : "";
+}
+
+// Whether a failure means the file is not a database we can trust, as opposed to one we cannot reach now
+// (locked, unreadable): only the former may be moved aside.
+bool IsCorruption(int resultCode) {
+  int primary = resultCode & 0xff;
+  return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB;
+}
+
+enum class OpenOutcome { Ok, NotAStore, Failed };
+
+struct OpenResult {
+  OpenOutcome outcome = OpenOutcome::Ok;
+  std::string problem;
+};
+
+std::string Timestamp() {
+  std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  char text[32];
+  std::strftime(text, sizeof text, "%Y%m%d-%H%M%S", &local);
+  return text;
+}
+
+bool PathTaken(const std::string& path) {
+  std::error_code error;
+  return fs::symlink_status(path, error).type() != fs::file_type::not_found;
+}
+
+// Renames `path` to a name not yet in use beside it; the bytes are kept for recovery. SQLite has by then
+// replayed or discarded any journal beside the file, so the file alone carries everything.
+std::optional<std::string> MoveAside(const std::string& path, std::string& problem) {
+  const std::string base = path + ".corrupt-" + Timestamp();
+  std::string target;
+  for (int counter = 1; counter <= 1000 && target.empty(); ++counter) {
+    std::string candidate = counter == 1 ? base : base + "-" + std::to_string(counter);
+    if (!PathTaken(candidate)) target = std::move(candidate);
+  }
+  if (target.empty()) {
+    problem = "no free name to move it aside under " + base;
+    return std::nullopt;
+  }
+  std::error_code error;
+  fs::rename(path, target, error);
+  if (error) {
+    problem = "cannot rename it to " + target + ": " + error.message();
+    return std::nullopt;
+  }
+  return target;
+}
+
+}  // namespace
+
+class KeyValueStore::Impl {
+ public:
+  ~Impl() { Close(); }
+
+  OpenResult Connect(const std::string& target) {
+    int result = sqlite3_open_v2(target.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    if (result != SQLITE_OK) {
+      OpenResult failure{OpenOutcome::Failed, db != nullptr ? sqlite3_errmsg(db) : sqlite3_errstr(result)};
+      Close();
+      return failure;
+    }
+    path = target;
+    sqlite3_extended_result_codes(db, 1);
+    sqlite3_busy_timeout(db, BUSY_TIMEOUT_MS);
+    // SQLite quietly opens a write-protected file read-only; every save would then fail.
+    OpenResult checked = sqlite3_db_readonly(db, "main") == 1 ? OpenResult{OpenOutcome::Failed, "the file is read-only"}
+                                                              : CheckIntegrity();
+    if (checked.outcome == OpenOutcome::Ok) checked = EnsureSchema();
+    if (checked.outcome == OpenOutcome::Ok) checked = PrepareStatements();
+    if (checked.outcome != OpenOutcome::Ok) Close();
+    return checked;
+  }
+
+  void Close() {
+    select.reset();
+    has.reset();
+    upsert.reset();
+    erase.reset();
+    if (db != nullptr && sqlite3_close_v2(db) != SQLITE_OK) {
+      Log::Error("save store {}: cannot close: {}", path, sqlite3_errmsg(db));
+    }
+    db = nullptr;
+    path.clear();
+  }
+
+  bool Ready(std::string_view action, std::string_view key) const {
+    if (db != nullptr) return true;
+    Log::Warning("save store: cannot {} '{}': the store is not open", action, key);
+    return false;
+  }
+
+  // Positions `select` on the key's row; true only when that row holds a value of the wanted type. A missing
+  // key is the normal case for a default and stays silent; everything else that sends back the default is
+  // logged.
+  bool Find(std::string_view key, ValueType wanted) const {
+    sqlite3_stmt* statement = select.get();
+    int result = BindText(statement, 1, key);
+    if (result == SQLITE_OK) result = sqlite3_step(statement);
+    if (result == SQLITE_DONE) return false;
+    if (result != SQLITE_ROW) {
+      Log::Warning("save store {}: cannot read '{}': {}", path, key, sqlite3_errmsg(db));
+      return false;
+    }
+    int stored = sqlite3_column_int(statement, 0);
+    if (!IsKnownType(stored)) {
+      Log::Warning("save store {}: key '{}' has the unknown type code {}; returning the default", path, key, stored);
+      return false;
+    }
+    if (stored != static_cast<int>(wanted)) {
+      Log::Warning("save store {}: key '{}' holds a {} value, not the {} asked for; returning the default", path, key,
+                   TypeName(stored), TypeName(static_cast<int>(wanted)));
+      return false;
+    }
+    int storageClass = sqlite3_column_type(statement, 1);
+    bool fits = false;
+    switch (wanted) {
+      case ValueType::Int:
+      case ValueType::Bool:
+        fits = storageClass == SQLITE_INTEGER;
+        break;
+      case ValueType::Float:
+        fits = storageClass == SQLITE_FLOAT || storageClass == SQLITE_NULL;
+        break;
+      case ValueType::String:
+        fits = storageClass == SQLITE_TEXT;
+        break;
+    }
+    if (!fits) WarnBadValue(key, wanted);
+    return fits;
+  }
+
+  void WarnBadValue(std::string_view key, ValueType wanted) const {
+    Log::Warning("save store {}: key '{}' is marked {} but its value is not one; returning the default", path, key,
+                 TypeName(static_cast<int>(wanted)));
+  }
+
+  template <class BindValue>
+  bool Write(std::string_view key, ValueType type, BindValue bindValue) {
+    if (!Ready("write", key)) return false;
+    StatementUse use(upsert.get());
+    int result = BindText(use.statement, 1, key);
+    if (result == SQLITE_OK) result = sqlite3_bind_int(use.statement, 2, static_cast<int>(type));
+    if (result == SQLITE_OK) result = bindValue(use.statement, 3);
+    if (result == SQLITE_OK) result = sqlite3_step(use.statement);
+    if (result == SQLITE_DONE) return true;
+    Log::Error("save store {}: cannot write '{}': {}", path, key, sqlite3_errmsg(db));
+    return false;
+  }
+
+  sqlite3* db = nullptr;
+  std::string path;
+  Statement select;
+  Statement has;
+  Statement upsert;
+  Statement erase;
+
+ private:
+  OpenResult Failure(std::string_view doing) const {
+    int code = sqlite3_extended_errcode(db);
+    return {IsCorruption(code) ? OpenOutcome::NotAStore : OpenOutcome::Failed,
+            std::string(doing) + ": " + sqlite3_errmsg(db)};
+  }
+
+  Statement Prepare(const char* sql, int& result) const {
+    sqlite3_stmt* statement = nullptr;
+    result = sqlite3_prepare_v2(db, sql, -1, &statement, nullptr);
+    return Statement(statement);
+  }
+
+  OpenResult CheckIntegrity() const {
+    int result = SQLITE_OK;
+    Statement check = Prepare("PRAGMA quick_check", result);
+    if (result != SQLITE_OK) return Failure("integrity check");
+    std::string firstLine;
+    int lines = 0;
+    while ((result = sqlite3_step(check.get())) == SQLITE_ROW) {
+      if (lines++ == 0) firstLine = ColumnText(check.get(), 0);
+    }
+    if (result != SQLITE_DONE) return Failure("integrity check");
+    if (lines != 1 || firstLine != "ok") return {OpenOutcome::NotAStore, "integrity check: " + firstLine};
+    return {};
+  }
+
+  // A file without any table is new (or empty) and gets the layout; any other layout is not ours.
+  OpenResult EnsureSchema() const {
+    int result = SQLITE_OK;
+    Statement objects = Prepare("SELECT count(*) FROM sqlite_schema", result);
+    if (result != SQLITE_OK || sqlite3_step(objects.get()) != SQLITE_ROW) return Failure("reading the layout");
+    if (sqlite3_column_int(objects.get(), 0) == 0) {
+      if (sqlite3_exec(db, "CREATE TABLE kv(key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value)", nullptr,
+                       nullptr, nullptr) != SQLITE_OK) {
+        return Failure("creating the layout");
+      }
+      return {};
+    }
+    Statement table = Prepare("SELECT count(*) FROM sqlite_schema WHERE type = 'table' AND name = 'kv'", result);
+    if (result != SQLITE_OK || sqlite3_step(table.get()) != SQLITE_ROW) return Failure("reading the layout");
+    if (sqlite3_column_int(table.get(), 0) != 1) return {OpenOutcome::NotAStore, "it has no kv table"};
+
+    Statement columns = Prepare("PRAGMA table_info(kv)", result);
+    if (result != SQLITE_OK) return Failure("reading the layout");
+    std::string found;
+    while ((result = sqlite3_step(columns.get())) == SQLITE_ROW) {
+      if (!found.empty()) found += ", ";
+      found += ColumnText(columns.get(), 1);
+      if (sqlite3_column_int(columns.get(), 5) != 0) found += " (key)";
+    }
+    if (result != SQLITE_DONE) return Failure("reading the layout");
+    if (found != "key (key), type, value") {
+      return {OpenOutcome::NotAStore, "table kv has columns " + found + " instead of key (key), type, value"};
+    }
+    return {};
+  }
+
+  OpenResult PrepareStatements() {
+    int result = SQLITE_OK;
+    select = Prepare("SELECT type, value FROM kv WHERE key = ?1", result);
+    if (result == SQLITE_OK) has = Prepare("SELECT 1 FROM kv WHERE key = ?1", result);
+    if (result == SQLITE_OK) {
+      upsert = Prepare(
+          "INSERT INTO kv(key, type, value) VALUES(?1, ?2, ?3) "
+          "ON CONFLICT(key) DO UPDATE SET type = excluded.type, value = excluded.value",
+          result);
+    }
+    if (result == SQLITE_OK) erase = Prepare("DELETE FROM kv", result);
+    if (result != SQLITE_OK) return Failure("preparing statements");
+    return {};
+  }
+};
+
+KeyValueStore::KeyValueStore() : impl(std::make_unique<Impl>()) {}
+KeyValueStore::~KeyValueStore() = default;
+
+bool KeyValueStore::Open(const std::string& path) {
+  impl->Close();
+  if (path.empty()) {
+    Log::Warning("save store: no file path given");
+    return false;
+  }
+  // An absolute path also keeps a name starting with "file:" from being read as an SQLite URI, whose
+  // parameters could switch the store to memory, another file or read-only.
+  std::error_code error;
+  fs::path file = fs::absolute(path, error);
+  if (error) {
+    Log::Warning("save store {}: cannot resolve the path: {}", path, error.message());
+    return false;
+  }
+  file = file.lexically_normal();
+  const std::string target = file.string();
+  fs::create_directories(file.parent_path(), error);
+  if (error) {
+    Log::Warning("save store {}: cannot create the folder {}: {}", target, file.parent_path().string(),
+                 error.message());
+    return false;
+  }
+
+  OpenResult opened = impl->Connect(target);
+  if (opened.outcome == OpenOutcome::Failed) {
+    Log::Warning("save store {}: cannot open: {}", target, opened.problem);
+    return false;
+  }
+  if (opened.outcome == OpenOutcome::NotAStore) {
+    std::string moveProblem;
+    std::optional<std::string> aside = MoveAside(target, moveProblem);
+    if (!aside) {
+      Log::Error("save store {}: not a valid save store ({}), and {}; the file is left as it is", target,
+                 opened.problem, moveProblem);
+      return false;
+    }
+    Log::Warning("save store {}: not a valid save store ({}); moved it to {} and started an empty store", target,
+                 opened.problem, *aside);
+    opened = impl->Connect(target);
+    if (opened.outcome != OpenOutcome::Ok) {
+      Log::Warning("save store {}: cannot start an empty store: {}", target, opened.problem);
+      return false;
+    }
+  }
+  return true;
+}
+
+bool KeyValueStore::OpenInMemory() {
+  impl->Close();
+  OpenResult opened = impl->Connect(std::string(MEMORY_PATH));
+  if (opened.outcome != OpenOutcome::Ok) {
+    Log::Warning("save store {}: cannot open: {}", MEMORY_PATH, opened.problem);
+    return false;
+  }
+  return true;
+}
+
+void KeyValueStore::Close() { impl->Close(); }
+
+bool KeyValueStore::IsOpen() const { return impl->db != nullptr; }
+
+std::string KeyValueStore::Path() const { return impl->path; }
+
+int KeyValueStore::GetInt(std::string_view key, int defaultValue) const {
+  if (!impl->Ready("read", key)) return defaultValue;
+  StatementUse use(impl->select.get());
+  if (!impl->Find(key, ValueType::Int)) return defaultValue;
+  sqlite3_int64 value = sqlite3_column_int64(use.statement, 1);
+  if (value < INT_MIN || value > INT_MAX) {
+    impl->WarnBadValue(key, ValueType::Int);
+    return defaultValue;
+  }
+  return static_cast<int>(value);
+}
+
+float KeyValueStore::GetFloat(std::string_view key, float defaultValue) const {
+  if (!impl->Ready("read", key)) return defaultValue;
+  StatementUse use(impl->select.get());
+  if (!impl->Find(key, ValueType::Float)) return defaultValue;
+  // SQLite keeps NaN as NULL.
+  if (sqlite3_column_type(use.statement, 1) == SQLITE_NULL) return std::numeric_limits<float>::quiet_NaN();
+  double value = sqlite3_column_double(use.statement, 1);
+  if (std::isfinite(value) && std::fabs(value) > FLT_MAX) {
+    impl->WarnBadValue(key, ValueType::Float);
+    return defaultValue;
+  }
+  return static_cast<float>(value);
+}
+
+bool KeyValueStore::GetBool(std::string_view key, bool defaultValue) const {
+  if (!impl->Ready("read", key)) return defaultValue;
+  StatementUse use(impl->select.get());
+  if (!impl->Find(key, ValueType::Bool)) return defaultValue;
+  return sqlite3_column_int64(use.statement, 1) != 0;
+}
+
+std::string KeyValueStore::GetString(std::string_view key, std::string_view defaultValue) const {
+  if (!impl->Ready("read", key)) return std::string(defaultValue);
+  StatementUse use(impl->select.get());
+  if (!impl->Find(key, ValueType::String)) return std::string(defaultValue);
+  return ColumnText(use.statement, 1);
+}
+
+bool KeyValueStore::SetInt(std::string_view key, int value) {
+  return impl->Write(key, ValueType::Int,
+                     [value](sqlite3_stmt* statement, int index) { return sqlite3_bind_int(statement, index, value); });
+}
+
+bool KeyValueStore::SetFloat(std::string_view key, float value) {
+  return impl->Write(key, ValueType::Float, [value](sqlite3_stmt* statement, int index) {
+    return std::isnan(value) ? sqlite3_bind_null(statement, index) : sqlite3_bind_double(statement, index, value);
+  });
+}
+
+bool KeyValueStore::SetBool(std::string_view key, bool value) {
+  return impl->Write(key, ValueType::Bool, [value](sqlite3_stmt* statement, int index) {
+    return sqlite3_bind_int(statement, index, value ? 1 : 0);
+  });
+}
+
+bool KeyValueStore::SetString(std::string_view key, std::string_view value) {
+  return impl->Write(key, ValueType::String,
+                     [value](sqlite3_stmt* statement, int index) { return BindText(statement, index, value); });
+}
+
+bool KeyValueStore::HasKey(std::string_view key) const {
+  if (!impl->Ready("look up", key)) return false;
+  StatementUse use(impl->has.get());
+  int result = BindText(use.statement, 1, key);
+  if (result == SQLITE_OK) result = sqlite3_step(use.statement);
+  if (result == SQLITE_ROW) return true;
+  if (result != SQLITE_DONE) {
+    Log::Warning("save store {}: cannot look up '{}': {}", impl->path, key, sqlite3_errmsg(impl->db));
+  }
+  return false;
+}
+
+bool KeyValueStore::DeleteAll() {
+  if (!impl->Ready("delete", "every key")) return false;
+  StatementUse use(impl->erase.get());
+  if (sqlite3_step(use.statement) == SQLITE_DONE) return true;
+  Log::Error("save store {}: cannot delete every key: {}", impl->path, sqlite3_errmsg(impl->db));
+  return false;
+}
+
+std::string DefaultSaveDirectory() {
+  auto absoluteVariable = [](const char* name) -> std::optional<fs::path> {
+    const char* value = std::getenv(name);
+    if (value == nullptr || *value == '\0') return std::nullopt;
+    fs::path path(value);
+    // The XDG rules say a relative value is invalid and must be ignored; HOME is treated the same.
+    if (!path.is_absolute()) return std::nullopt;
+    return path;
+  };
+  if (auto data = absoluteVariable("XDG_DATA_HOME")) return (*data / DATA_FOLDER_NAME).string();
+  if (auto home = absoluteVariable("HOME")) return (*home / ".local" / "share" / DATA_FOLDER_NAME).string();
+  return {};
+}
+
+namespace {
+
+struct DefaultStoreState {
+  KeyValueStore store;
+  std::string path;
+};
+
+// Never destroyed: every write is already committed, and closing during static destruction could log
+// after the log itself is gone.
+DefaultStoreState& DefaultState() {
+  static auto* state = new DefaultStoreState();
+  return *state;
+}
+
+void OpenDefault(DefaultStoreState& state) {
+  std::string target = state.path;
+  if (target.empty()) {
+    std::string folder = DefaultSaveDirectory();
+    if (folder.empty()) {
+      Log::Warning("save store: no user data folder (XDG_DATA_HOME and HOME are unset); keeping values in memory");
+      state.store.OpenInMemory();
+      return;
+    }
+    target = (fs::path(folder) / SAVE_FILE_NAME).string();
+  }
+  if (!state.store.Open(target)) {
+    Log::Warning("save store {}: cannot be opened; keeping values in memory for this run", target);
+    state.store.OpenInMemory();
+  }
+}
+
+}  // namespace
+
+KeyValueStore& DefaultStore() {
+  DefaultStoreState& state = DefaultState();
+  if (!state.store.IsOpen()) OpenDefault(state);
+  return state.store;
+}
+
+void SetDefaultStorePath(std::string path) {
+  DefaultStoreState& state = DefaultState();
+  state.path = std::move(path);
+  state.store.Close();
+  OpenDefault(state);
+}
+
+}  // namespace Engine

@@ -29,8 +29,8 @@ class Delegate {
 
   /// Any callable; equal only to copies of this delegate.
   template <class F>
-    requires(std::is_invocable_v<F&, Args...> && !std::is_convertible_v<F, void (*)(Args...)> &&
-             !std::is_same_v<std::decay_t<F>, Delegate>)
+    requires(std::is_invocable_v<F&, Args...> && !std::is_same_v<std::decay_t<F>, Delegate> &&
+             !std::is_same_v<std::decay_t<F>, void (*)(Args...)>)
   Delegate(F&& function) : call(std::forward<F>(function)), target(nullptr) {
     static std::atomic<uint64_t> nextId{1};
     const uint64_t unique = nextId++;

@@ -12,6 +12,11 @@ namespace {
 
 World* current = nullptr;
 
+std::vector<void (*)()>& StartupHooks() {
+  static std::vector<void (*)()> hooks;
+  return hooks;
+}
+
 // A hook that throws is reported and the frame goes on, like any other content error.
 template <class F>
 void Guarded(const Component& component, const char* hook, F&& call) {
@@ -26,10 +31,16 @@ void Guarded(const Component& component, const char* hook, F&& call) {
 
 }  // namespace
 
+bool World::AddStartupHook(void (*hook)()) {
+  StartupHooks().push_back(hook);
+  return true;
+}
+
 World::World() {
   assert(!current && "only one World may exist at a time");
   current = this;
   TimeState::Current() = TimeState{};
+  for (auto hook : StartupHooks()) hook();
 }
 
 World::~World() {

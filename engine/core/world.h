@@ -51,6 +51,10 @@ struct SceneEntry {
 
 class World {
  public:
+  /// Registers a function that runs each time a world starts (before anything is built in it), for
+  /// statics that must begin empty in every run, such as stored singleton instances.
+  static bool AddStartupHook(void (*hook)());
+
   World();
   ~World();
   World(const World&) = delete;

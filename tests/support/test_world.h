@@ -18,6 +18,7 @@ class WorldTest : public ::testing::Test {
   /// Runs `frames` frames of `frameSeconds` each.
   void Frames(int frames, float frameSeconds = 1.0f / 60.0f);
 
+  std::string savePath;  ///< this test's own save file, removed afterwards
   std::unique_ptr<World> world;
   LogCapture log;
 };

@@ -1,0 +1,28 @@
+#pragma once
+// SaveManager: the game's facade over the key-value save store. LoadValue/SaveValue are the typed
+// access every subsystem uses with its own keys.
+
+#include <string>
+
+#include "core/singleton.h"
+#include "engine/storage/key_value_store.h"
+
+namespace Corvale::SaveManager {
+
+class SaveManager : public Corvale::Core::Singleton<SaveManager> {
+ public:
+  /// The value stored under `key`, or `defaultValue` when the store has none (nothing is logged then).
+  template <class T>
+  static T LoadValue(const std::string& key, T defaultValue) {
+    return Engine::DefaultStore().Get<T>(key, defaultValue);
+  }
+  /// Stores `value` under `key`; it is written to the save file at once.
+  template <class T>
+  static void SaveValue(const std::string& key, T value) {
+    Engine::DefaultStore().Set<T>(key, value);
+  }
+
+  REFLECTED(SaveManager);
+};
+
+}  // namespace Corvale::SaveManager

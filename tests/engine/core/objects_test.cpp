@@ -1,0 +1,146 @@
+// Handles, lookups, transforms and cloning.
+
+#include <gtest/gtest.h>
+
+#include <glm/gtc/epsilon.hpp>
+
+#include "engine/core/world.h"
+#include "tests/support/test_world.h"
+
+namespace Engine {
+namespace {
+
+class IHittable {
+ public:
+  virtual ~IHittable() = default;
+  virtual int Hits() const = 0;
+};
+
+class Target : public Component, public IHittable {
+ public:
+  int hits = 0;
+  int Hits() const override { return hits; }
+  REFLECTED(Target);
+};
+REFLECT_TYPE(Target) { type.Field("hits", &Target::hits); }
+
+class Linker : public Component {
+ public:
+  Ref<Target> inside;
+  Ref<Target> outside;
+  Ref<GameObject> self;
+  std::vector<Ref<Transform>> points;
+  float notReflected = 0;
+  REFLECTED(Linker);
+};
+REFLECT_TYPE(Linker) {
+  type.Field("inside", &Linker::inside)
+      .Field("outside", &Linker::outside)
+      .Field("self", &Linker::self)
+      .Field("points", &Linker::points);
+}
+
+using ObjectsTest = Testing::WorldTest;
+
+TEST_F(ObjectsTest, RefsReadNullOnceTheObjectIsFreed) {
+  GameObject* object = GameObject::Create("x");
+  Ref<GameObject> ref(object);
+  Ref<Target> target(object->AddComponent<Target>());
+  Ref<IHittable> asInterface(object->GetComponent<IHittable>());
+  ASSERT_TRUE(asInterface);
+  Destroy(object);
+  EXPECT_TRUE(ref) << "destroying waits for the end of the frame";
+  Frames(1);
+  EXPECT_FALSE(ref);
+  EXPECT_EQ(target, nullptr);
+  EXPECT_EQ(asInterface, nullptr);
+  // A new object may reuse the slot; the old handle must not see it.
+  GameObject* reused = GameObject::Create("y");
+  EXPECT_FALSE(ref);
+  EXPECT_NE(ref.Get(), reused);
+}
+
+TEST_F(ObjectsTest, LookupsFindInterfacesChildrenAndParents) {
+  GameObject* root = GameObject::Create("root");
+  GameObject* child = GameObject::Create("child", root->GetTransform());
+  auto* target = child->AddComponent<Target>();
+  EXPECT_EQ(root->GetComponentInChildren<IHittable>(), target);
+  EXPECT_EQ(child->GetComponentInParent<Transform>(), child->GetTransform());
+  EXPECT_EQ(FindObjectOfType<IHittable>(), target);
+  child->SetActive(false);
+  EXPECT_EQ(root->GetComponentInChildren<Target>(), nullptr);
+  EXPECT_EQ(root->GetComponentInChildren<Target>(true), target);
+  EXPECT_EQ(FindObjectOfType<Target>(), nullptr);
+  EXPECT_EQ(FindObjectOfType<Target>(true), target);
+}
+
+TEST_F(ObjectsTest, ReparentingKeepsTheWorldPoseOrTheLocalValues) {
+  GameObject* parent = GameObject::Create("parent");
+  parent->GetTransform()->SetPosition({10, 0, 0});
+  parent->GetTransform()->SetEulerAngles({0, 90, 0});
+  GameObject* child = GameObject::Create("child");
+  child->GetTransform()->SetPosition({10, 0, 5});
+  child->GetTransform()->SetParent(parent->GetTransform(), true);
+  EXPECT_TRUE(glm::all(glm::epsilonEqual(child->GetTransform()->GetPosition(), glm::vec3(10, 0, 5), 1e-4f)));
+  EXPECT_TRUE(glm::all(glm::epsilonEqual(child->GetTransform()->GetLocalPosition(), glm::vec3(-5, 0, 0), 1e-4f)));
+  child->GetTransform()->SetParent(nullptr, false);
+  EXPECT_TRUE(glm::all(glm::epsilonEqual(child->GetTransform()->GetPosition(), glm::vec3(-5, 0, 0), 1e-4f)));
+  // +90 about y turns forward (+z) to +x.
+  EXPECT_TRUE(glm::all(glm::epsilonEqual(parent->GetTransform()->GetForward(), glm::vec3(1, 0, 0), 1e-5f)));
+}
+
+TEST_F(ObjectsTest, EulerAnglesRoundTrip) {
+  for (glm::vec3 angles : {glm::vec3(10, 20, 30), glm::vec3(0, 270, 0), glm::vec3(350, 5, 180), glm::vec3(45, 0, 0)}) {
+    const glm::vec3 back = QuatToEuler(EulerToQuat(angles));
+    EXPECT_TRUE(glm::all(glm::epsilonEqual(EulerToQuat(back) * glm::vec3(1, 2, 3),
+                                           EulerToQuat(angles) * glm::vec3(1, 2, 3), 1e-4f)))
+        << angles.x << "," << angles.y << "," << angles.z;
+  }
+  EXPECT_NEAR(QuatToEuler(EulerToQuat({0, -90, 0})).y, 270.0f, 1e-3f);
+}
+
+TEST_F(ObjectsTest, CloneRemapsInsideReferencesAndKeepsOutsideOnes) {
+  Target* outsider = GameObject::Create("outsider")->AddComponent<Target>();
+  GameObject* original = GameObject::Create("original");
+  GameObject* child = GameObject::Create("child", original->GetTransform());
+  auto* inner = child->AddComponent<Target>();
+  inner->hits = 7;
+  auto* linker = original->AddComponent<Linker>();
+  linker->inside = inner;
+  linker->outside = outsider;
+  linker->self = original;
+  linker->points = {child->GetTransform(), outsider->GetTransform()};
+  linker->notReflected = 3;
+
+  GameObject* clone = Instantiate(*original);
+  auto* copy = clone->GetComponent<Linker>();
+  Target* cloneInner = clone->GetTransform()->Find("child")->GetGameObject()->GetComponent<Target>();
+  EXPECT_EQ(clone->GetName(), "original(Clone)");
+  ASSERT_NE(cloneInner, nullptr);
+  EXPECT_EQ(cloneInner->hits, 7);
+  EXPECT_EQ(copy->inside.Get(), cloneInner);
+  EXPECT_EQ(copy->outside.Get(), outsider);
+  EXPECT_EQ(copy->self.Get(), clone);
+  EXPECT_EQ(copy->points[0].Get(), cloneInner->GetTransform());
+  EXPECT_EQ(copy->points[1].Get(), outsider->GetTransform());
+  EXPECT_EQ(copy->notReflected, 0) << "only reflected fields are copied";
+
+  // The two trees are independent.
+  cloneInner->hits = 1;
+  EXPECT_EQ(inner->hits, 7);
+}
+
+TEST_F(ObjectsTest, ClonePlacedWithPoseUnderAParent) {
+  GameObject* holder = GameObject::Create("holder");
+  holder->GetTransform()->SetPosition({0, 5, 0});
+  GameObject* original = GameObject::CreateTemplate("bullet");
+  GameObject* clone = Instantiate(*original, glm::vec3(1, 2, 3), EulerToQuat({0, 90, 0}), holder->GetTransform());
+  EXPECT_EQ(clone->GetName(), "bullet");
+  EXPECT_EQ(clone->GetTransform()->GetParent(), holder->GetTransform());
+  EXPECT_TRUE(glm::all(glm::epsilonEqual(clone->GetTransform()->GetPosition(), glm::vec3(1, 2, 3), 1e-5f)));
+  EXPECT_TRUE(clone->ActiveInHierarchy());
+  EXPECT_FALSE(clone->IsTemplate());
+}
+
+}  // namespace
+}  // namespace Engine

@@ -205,16 +205,23 @@ void World::RunPendingStarts() {
   startList.clear();
 }
 
-void World::RunList(std::vector<Component*>& list, void (Component::*hook)()) {
+template <class Hook>
+void World::RunList(std::vector<Component*>& list, Hook hook) {
   // Only what was listed when the pass began runs; a component scheduled during it waits a frame.
   const size_t count = list.size();
-  for (size_t i = 0; i < count; ++i) {
-    Component* component = list[i];
-    if (!component) continue;
+  size_t i = 0;
+  // One try block around the whole pass keeps the loop as tight as a plain one; after a throw the
+  // pass goes on with the next component.
+  while (i < count) {
     try {
-      (component->*hook)();
+      for (; i < count; ++i)
+        if (Component* component = list[i]) hook(*component);
     } catch (const std::exception& e) {
-      Log::Error("{} on '{}' threw: {}", component->GetType().name, component->GetName(), e.what());
+      Log::Error("{} on '{}' threw: {}", list[i]->GetType().name, list[i]->GetName(), e.what());
+      ++i;
+    } catch (...) {
+      Log::Error("{} on '{}' threw", list[i]->GetType().name, list[i]->GetName());
+      ++i;
     }
   }
 }
@@ -259,7 +266,7 @@ void World::Step(float unscaledDeltaSeconds) {
     time.inFixedStep = true;
     time.fixedTime += time.fixedDeltaTime;
     ++time.fixedStepCount;
-    RunList(fixedList, &Component::FixedUpdate);
+    RunList(fixedList, [](Component& c) { c.FixedUpdate(); });
     RunSubsystems([](Subsystem& s) { s.FixedStep(); });
     RunRoutines(true);
     time.inFixedStep = false;
@@ -268,11 +275,11 @@ void World::Step(float unscaledDeltaSeconds) {
 
   RunSubsystems([](Subsystem& s) { s.BeforeUpdate(); });
   RunPendingStarts();
-  RunList(updateList, &Component::Update);
+  RunList(updateList, [](Component& c) { c.Update(); });
   RunRoutines(false);
   RunInvokes();
   RunSubsystems([](Subsystem& s) { s.AfterUpdate(); });
-  RunList(lateList, &Component::LateUpdate);
+  RunList(lateList, [](Component& c) { c.LateUpdate(); });
   RunSubsystems([](Subsystem& s) { s.AfterLateUpdate(); });
   RunSubsystems([](Subsystem& s) { s.Render(); });
 

@@ -158,7 +158,8 @@ class World {
   void Schedule(Component& component);
   void Unschedule(Component& component);
   void RunPendingStarts();
-  void RunList(std::vector<Component*>& list, void (Component::*hook)());
+  template <class Hook>
+  void RunList(std::vector<Component*>& list, Hook hook);
   void RunRoutines(bool fixedPhase);
   void RunInvokes();
   void FlushDestroyed();

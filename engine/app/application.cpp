@@ -1,0 +1,86 @@
+#include "engine/app/application.h"
+
+#include <CLI/CLI.hpp>
+
+#include <chrono>
+#include <filesystem>
+
+#include "engine/core/log.h"
+#include "engine/core/random.h"
+#include "engine/core/world.h"
+#include "engine/storage/key_value_store.h"
+
+namespace Engine {
+
+std::optional<int> ParseCommandLine(int argc, char** argv, RunSettings& settings,
+                                    const std::vector<ExtraOption>& extra) {
+  CLI::App app{"Runner Shooter: a portrait 3D runner shooter"};
+  app.add_flag("--headless", settings.headless, "Run without a window or sound device");
+  app.add_option("--frames", settings.frames, "Stop after this many frames")->check(CLI::Range(0, 1 << 30));
+  app.add_option("--fixed-dt", settings.fixedFrameSeconds, "Give every frame exactly this many seconds")
+      ->check(CLI::PositiveNumber);
+  app.add_option("--seed", settings.seed, "Seed of the game's random numbers");
+  app.add_flag("--autoplay", settings.autoplay, "Let the built-in autoplay drive the input");
+  app.add_option("--assets", settings.assetsDir, "Content folder")->check(CLI::ExistingDirectory);
+  app.add_option("--data-dir", settings.dataDir, "Folder for the save file and event logs");
+  app.add_option("--screenshot", settings.screenshotPath, "Render offscreen, write the last frame to this PNG");
+  auto* check = app.add_option("--check-content", settings.checkContentDir,
+                               "Check every content file under DIR (the assets folder by default) and exit");
+  check->expected(0, 1);
+  for (const ExtraOption& option : extra) app.add_option(option.flag, *option.value, option.help);
+  try {
+    app.parse(argc, argv);
+  } catch (const CLI::ParseError& e) {
+    return app.exit(e);
+  }
+  settings.seedGiven = app.count("--seed") > 0;
+  if (check->count() > 0 && settings.checkContentDir.empty()) settings.checkContentDir = settings.assetsDir;
+  if (settings.assetsDir.empty()) settings.assetsDir = RS_ASSETS_DIR;
+  return std::nullopt;
+}
+
+namespace {
+
+void PrintProgress(World& world, const GameHooks& hooks, int frame, int total) {
+  std::string line = fmt::format("frame {}{} | game time {:.2f} s | {} objects", frame,
+                                 total > 0 ? fmt::format("/{}", total) : std::string(), Time::TimeAsDouble(),
+                                 world.ObjectCount());
+  if (hooks.progress) line += " | " + hooks.progress(world);
+  Log::Info("{}", line);
+}
+
+}  // namespace
+
+int RunGame(const RunSettings& settings, const GameHooks& hooks) {
+  if (!settings.dataDir.empty()) {
+    std::error_code error;
+    std::filesystem::create_directories(settings.dataDir, error);
+    SetDefaultStorePath((std::filesystem::path(settings.dataDir) / SAVE_FILE_NAME).string());
+  }
+  Random::InitState(settings.seedGiven ? settings.seed
+                                       : static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()));
+  World world;
+  if (hooks.start && !hooks.start(world)) return 1;
+
+  using Clock = std::chrono::steady_clock;
+  auto last = Clock::now();
+  int frame = 0;
+  while (!world.QuitRequested() && (settings.frames < 0 || frame < settings.frames)) {
+    float dt = settings.fixedFrameSeconds;
+    if (dt <= 0) {
+      const auto now = Clock::now();
+      dt = std::chrono::duration<float>(now - last).count();
+      last = now;
+    }
+    if (hooks.beforeFrame) hooks.beforeFrame(world);
+    world.Step(dt);
+    ++frame;
+    if (settings.progressEveryFrames > 0 && frame % settings.progressEveryFrames == 0)
+      PrintProgress(world, hooks, frame, settings.frames);
+  }
+  world.Quit();
+  Log::Info("run ended after {} frames, {:.2f} s of game time", frame, Time::TimeAsDouble());
+  return 0;
+}
+
+}  // namespace Engine

@@ -23,8 +23,8 @@ function(rs_link_program target)
   target_link_options(${target} PRIVATE "LINKER:--whole-archive" "$<TARGET_FILE:engine>" "LINKER:--no-whole-archive")
 endfunction()
 
-# rs_add_test(NAME SOURCES... [GAME]): one GoogleTest program whose cases ctest runs one by one.
-function(rs_add_test name)
+# rs_add_program(NAME SOURCES... [GAME]): an executable linked with the whole engine (and game).
+function(rs_add_program name)
   cmake_parse_arguments(ARG "GAME" "" "" ${ARGN})
   add_executable(${name} ${ARG_UNPARSED_ARGUMENTS})
   if(ARG_GAME)
@@ -32,6 +32,11 @@ function(rs_add_test name)
   else()
     rs_link_program(${name})
   endif()
+endfunction()
+
+# rs_add_test(NAME SOURCES... [GAME]): one GoogleTest program whose cases ctest runs one by one.
+function(rs_add_test name)
+  rs_add_program(${name} ${ARGN})
   target_link_libraries(${name} PRIVATE GTest::gtest_main GTest::gmock test_support)
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300
                        WORKING_DIRECTORY ${CMAKE_BINARY_DIR})
@@ -39,12 +44,6 @@ endfunction()
 
 # rs_add_bench(NAME SOURCES... [GAME]): one Google Benchmark program.
 function(rs_add_bench name)
-  cmake_parse_arguments(ARG "GAME" "" "" ${ARGN})
-  add_executable(${name} ${ARG_UNPARSED_ARGUMENTS})
-  if(ARG_GAME)
-    rs_link_program(${name} GAME)
-  else()
-    rs_link_program(${name})
-  endif()
+  rs_add_program(${name} ${ARGN})
   target_link_libraries(${name} PRIVATE benchmark::benchmark)
 endfunction()

@@ -31,14 +31,16 @@ T* FindOrCreate(std::recursive_mutex& lock, Engine::Ref<T>& instance, bool markP
 
 }  // namespace detail
 
-template <class T>
-class Singleton : public Engine::Component {
+/// The stored instance and its lookup, kept apart for each T and for each of the two kinds.
+template <class T, bool PERSISTENT>
+class SingletonStore : public Engine::Component {
  public:
   /// The instance: the stored one while it lives, else the first active T in the loaded scenes, else a
-  /// new object named "<full type name> (Singleton)" carrying a fresh T.
+  /// new object named "<full type name> (Singleton)" carrying a fresh T. The persistent kind marks an
+  /// instance it establishes to survive scene loads.
   static T* I() {
     (void)resetRegistered;
-    return detail::FindOrCreate(m_Lock, m_Instance, false);
+    return detail::FindOrCreate(m_Lock, m_Instance, PERSISTENT);
   }
   /// Stores `instance` as is: no check, no lock.
   static void SetInstance(T* instance) { m_Instance = instance; }
@@ -52,21 +54,9 @@ class Singleton : public Engine::Component {
 };
 
 template <class T>
-class PersistentSingleton : public Engine::Component {
- public:
-  /// As Singleton<T>::I(), and an instance established here is marked to survive scene loads.
-  static T* I() {
-    (void)resetRegistered;
-    return detail::FindOrCreate(m_Lock, m_Instance, true);
-  }
-  static void SetInstance(T* instance) { m_Instance = instance; }
+class Singleton : public SingletonStore<T, false> {};
 
- private:
-  static void Init() { m_Instance = nullptr; }
-
-  static inline std::recursive_mutex m_Lock;
-  static inline Engine::Ref<T> m_Instance;
-  static inline const bool resetRegistered = Engine::World::AddStartupHook(&Init);
-};
+template <class T>
+class PersistentSingleton : public SingletonStore<T, true> {};
 
 }  // namespace Corvale::Core

@@ -7,7 +7,9 @@ target_include_directories(engine PUBLIC ${CMAKE_SOURCE_DIR})
 target_compile_definitions(engine PUBLIC RS_ASSETS_DIR="${RS_ASSETS_DIR}")
 target_link_libraries(engine PUBLIC glm::glm fmt::fmt)
 
-add_library(game STATIC)
+# A build of a few engine folders has no game sources; the empty unit keeps the library valid.
+file(WRITE ${CMAKE_BINARY_DIR}/game_library_unit.cpp "// no game folders in this build\n")
+add_library(game STATIC ${CMAKE_BINARY_DIR}/game_library_unit.cpp)
 target_link_libraries(game PUBLIC engine)
 
 # Links a program against the whole engine (and the game when GAME is given).

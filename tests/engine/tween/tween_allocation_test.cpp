@@ -1,0 +1,63 @@
+// Stepping live tweens allocates nothing: this program counts every operator new. Under AddressSanitizer,
+// which owns operator new itself, the count is not taken.
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <new>
+
+#include "engine/tween/animation_curve.h"
+#include "engine/tween/tween_manager.h"
+#include "tests/engine/tween/tween_fixture.h"
+
+namespace {
+long allocations = 0;
+}  // namespace
+
+#if !defined(__SANITIZE_ADDRESS__)
+#define RS_COUNT_ALLOCATIONS 1
+
+void* operator new(std::size_t size) {
+  ++allocations;
+  if (void* p = std::malloc(size ? size : 1)) return p;
+  throw std::bad_alloc();
+}
+void* operator new[](std::size_t size) { return operator new(size); }
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete[](void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+#endif
+
+namespace Engine::Testing {
+namespace {
+
+using AllocationTest = TweenTest;
+
+TEST_F(AllocationTest, SteppingLiveTweensAllocatesNothing) {
+#if !defined(RS_COUNT_ALLOCATIONS)
+  GTEST_SKIP() << "allocations are not counted under AddressSanitizer";
+#endif
+  const long atStart = allocations;
+  float sink = 0;
+  for (int i = 0; i < 200; ++i) {
+    Transform* t = Make();
+    Tweens::LocalMove(t, {1, 2, 3}, 0.5f).SetLoops(-1, LoopType::Yoyo).OnUpdate([&sink] { sink += 1; });
+    Tweens::Rotate(t, {0, 360, 0}, 1, RotateMode::Beyond360).SetRelative().SetLoops(-1);
+    Tweens::PunchScale(t, glm::vec3(0.2f), 0.3f).SetLoops(-1);
+    Tweens::LocalJump(t, {0, 0, 4}, 0.7f, {.height = 3, .hops = 2}).SetLoops(-1);
+    Tweens::Float(0, 1, 0.25f, [&sink](float v) { sink += v; }).SetDelay(0.1f);  // ends inside the window
+    Tweens::LocalMoveX(t, 5, 50).SetSpeedBased().SetEase(AnimationCurve::Linear());
+  }
+  TweenManager& manager = world->GetSubsystem<TweenManager>();
+  manager.Step(FRAME, FRAME);
+  ASSERT_GT(allocations, atStart) << "the counter sees the tweens being made";
+  const long before = allocations;
+  for (int i = 0; i < 120; ++i) manager.Step(FRAME, FRAME);
+  EXPECT_EQ(allocations - before, 0);
+  EXPECT_EQ(manager.ActiveCount(), 800u) << "the finite tweens ended inside the window";
+  EXPECT_GT(sink, 0);
+}
+
+}  // namespace
+}  // namespace Engine::Testing

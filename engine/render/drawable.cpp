@@ -1,0 +1,61 @@
+#include "engine/render/drawable.h"
+
+#include <algorithm>
+#include <glm/geometric.hpp>
+
+#include "engine/core/world.h"
+#include "engine/render/material.h"
+#include "engine/render/mesh.h"
+#include "engine/render/renderer.h"
+
+namespace Engine {
+
+void Drawable::OnEnable() { World::Current().GetSubsystem<Renderer>().AddDrawable(this); }
+
+void Drawable::OnDisable() {
+  if (auto* renderer = World::Current().FindSubsystem<Renderer>()) renderer->RemoveDrawable(this);
+}
+
+void RenderQueue::Begin(const CameraView& cameraView) {
+  view = cameraView;
+  items.clear();
+  sequence = 0;
+}
+
+void RenderQueue::Add(const DrawKey& key, const glm::mat4& model, const glm::vec4& color, const glm::vec4& emission,
+                      const glm::vec3* sortPoint) {
+  const glm::vec3 at = sortPoint ? *sortPoint : glm::vec3(model[3]);
+  items.push_back(DrawItem{key, model, color, emission, glm::dot(at - view.position, view.forward), sequence++});
+}
+
+void RenderQueue::AddMesh(const Mesh& mesh, Material* const* materials, size_t materialCount, const glm::mat4& model) {
+  const auto& subMeshes = mesh.GetSubMeshes();
+  for (size_t i = 0; i < subMeshes.size(); ++i) {
+    if (subMeshes[i].indexCount == 0) continue;
+    Material* chosen = materialCount ? materials[std::min(i, materialCount - 1)] : nullptr;
+    if (chosen) chosen->AdvanceScroll(view.deltaTime, view.frame);
+    const Material* material = chosen ? chosen : &DefaultMaterial();
+    const Color emission = material->emission;
+    Add(MakeDrawKey(mesh, static_cast<uint32_t>(i), *material), model, material->color.ToVec4(),
+        glm::vec4(emission.r, emission.g, emission.b, 0));
+  }
+}
+
+const Material& DefaultMaterial() {
+  static std::unique_ptr<Material> material = Asset::Make<Material>("Default");
+  return *material;
+}
+
+DrawKey MakeDrawKey(const Mesh& mesh, uint32_t subMesh, const Material& material) {
+  DrawKey key;
+  key.mesh = &mesh;
+  key.subMesh = subMesh;
+  key.texture = material.mainTexture.Get();
+  key.flags = static_cast<uint8_t>((material.lit ? DrawLit : 0) | (material.transparent ? DrawTransparent : 0) |
+                                   (material.twoSided ? DrawTwoSided : 0));
+  const glm::vec2 offset = material.GetEffectiveTextureOffset();
+  key.uvTransform = {material.textureScale.x, material.textureScale.y, offset.x, offset.y};
+  return key;
+}
+
+}  // namespace Engine

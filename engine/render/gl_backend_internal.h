@@ -1,0 +1,82 @@
+#pragma once
+// The OpenGL 3.3 side of the Renderer: shaders, GPU copies of meshes and textures, the off-screen view
+// (multisampled, then resolved) and its letterboxed copy into the window.
+
+#include <epoxy/gl.h>
+
+#include <cstdint>
+#include <glm/mat4x4.hpp>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/color.h"
+#include "engine/render/renderer.h"
+
+namespace Engine {
+
+class Mesh;
+class Texture;
+
+struct FrameUniforms {
+  glm::mat4 viewProjection{1.0f};
+  glm::vec3 cameraPosition{0.0f};
+  glm::vec3 lightDirection{0, -1, 0};  ///< the way the light travels
+  glm::vec3 lightColor{0.0f};          ///< colour times intensity
+  glm::vec3 ambient{0.5f};
+  glm::vec3 fogColor{0.5f};
+  glm::vec2 fogRange{60, 220};
+  bool fog = true;
+};
+
+class GlBackend {
+ public:
+  GlBackend() = default;
+  ~GlBackend();
+  GlBackend(const GlBackend&) = delete;
+  GlBackend& operator=(const GlBackend&) = delete;
+
+  /// Compiles the shaders; false (logged) when the driver refuses them.
+  bool Init();
+  void BeginFrame(glm::ivec2 viewSize, const Color& clear, int msaaSamples);
+  void Draw(const std::vector<Renderer::Batch>& batches, const std::vector<Renderer::Instance>& instances,
+            const FrameUniforms& uniforms, FrameStats& stats);
+  /// Resolves the view and copies it into `viewRect` of the window's framebuffer.
+  void EndFrame(glm::ivec2 drawableSize, glm::ivec4 viewRect);
+  /// The resolved view, rows from the top.
+  bool ReadPixels(std::vector<uint8_t>& rgba, glm::ivec2& size);
+
+ private:
+  struct GpuMesh {
+    GLuint vao = 0, vertexBuffer = 0, indexBuffer = 0;
+    uint64_t version = 0;
+  };
+  struct GpuTexture {
+    GLuint id = 0;
+    uint64_t version = 0;
+  };
+
+  GpuMesh& MeshFor(const Mesh& mesh);
+  GLuint TextureFor(const Texture& texture);
+  void EnsureTargets(glm::ivec2 size, int samples);
+  void FreeTargets();
+  void Sweep();
+
+  GLuint program = 0;
+  GLint uViewProjection = -1, uUvTransform = -1, uTexture = -1, uLit = -1, uLightDirection = -1, uLightColor = -1,
+        uAmbient = -1, uCameraPosition = -1, uFogColor = -1, uFogRange = -1, uFog = -1, uCutout = -1;
+  GLuint instanceBuffer = 0;
+  size_t instanceCapacity = 0;
+
+  GLuint msFramebuffer = 0, msColor = 0, msDepth = 0;
+  GLuint viewFramebuffer = 0, viewColor = 0, viewDepth = 0;
+  glm::ivec2 targetSize{0};
+  int targetSamples = -1;
+  bool haveFrame = false;
+
+  std::unordered_map<uint64_t, GpuMesh> meshes;
+  std::unordered_map<uint64_t, GpuTexture> textures;
+  std::vector<float> vertexScratch;
+  int64_t frames = 0;
+};
+
+}  // namespace Engine

@@ -1,0 +1,55 @@
+#include "engine/render/mesh_renderer.h"
+
+#include "engine/core/game_object.h"
+#include "engine/render/mesh.h"
+#include "engine/render/mesh_filter.h"
+
+namespace Engine {
+
+REFLECT_TYPE(MeshRenderer) { type.Field("sharedMaterials", &MeshRenderer::sharedMaterials); }
+
+MeshRenderer::~MeshRenderer() = default;
+
+Material* MeshRenderer::GetSharedMaterial() const {
+  return sharedMaterials.empty() ? nullptr : sharedMaterials[0].Get();
+}
+
+void MeshRenderer::SetSharedMaterial(Material* material) {
+  if (sharedMaterials.empty()) sharedMaterials.emplace_back();
+  sharedMaterials[0] = material;
+  if (!ownMaterials.empty()) ownMaterials[0].reset();
+}
+
+Material* MeshRenderer::GetMaterial(size_t index) {
+  if (ownMaterials.size() <= index) ownMaterials.resize(index + 1);
+  if (!ownMaterials[index]) {
+    const Material* source = index < sharedMaterials.size() ? sharedMaterials[index].Get() : nullptr;
+    ownMaterials[index] = (source ? *source : DefaultMaterial()).Clone();
+  }
+  return ownMaterials[index].get();
+}
+
+bool MeshRenderer::HasOwnMaterial(size_t index) const {
+  return index < ownMaterials.size() && ownMaterials[index] != nullptr;
+}
+
+Material* MeshRenderer::GetDrawnMaterial(size_t index) const {
+  if (HasOwnMaterial(index)) return ownMaterials[index].get();
+  return index < sharedMaterials.size() ? sharedMaterials[index].Get() : nullptr;
+}
+
+Mesh* MeshRenderer::GetDrawnMesh() {
+  const MeshFilter* filter = GetGameObject()->GetComponent<MeshFilter>();
+  return filter ? filter->GetSharedMesh() : nullptr;
+}
+
+void MeshRenderer::Collect(RenderQueue& queue) {
+  Mesh* mesh = GetDrawnMesh();
+  if (!mesh) return;
+  const size_t count = std::max(sharedMaterials.size(), ownMaterials.size());
+  drawnMaterials.resize(count);
+  for (size_t i = 0; i < count; ++i) drawnMaterials[i] = GetDrawnMaterial(i);
+  queue.AddMesh(*mesh, drawnMaterials.data(), drawnMaterials.size(), GetTransform()->GetLocalToWorldMatrix());
+}
+
+}  // namespace Engine

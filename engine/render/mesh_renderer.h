@@ -1,0 +1,51 @@
+#pragma once
+// MeshRenderer: draws the mesh of its object's MeshFilter with a list of materials, one per sub-mesh.
+//
+// Shared versus own materials: GetSharedMaterial() is the asset that many renderers may use; changing
+// it changes them all. GetMaterial() gives this renderer its own copy of it, made on the first call and
+// used for drawing from then on, so that a tint reaches only this object. Setting a shared material
+// drops the copy.
+
+#include <memory>
+#include <vector>
+
+#include "engine/core/ref.h"
+#include "engine/render/drawable.h"
+#include "engine/render/material.h"
+
+namespace Engine {
+
+class Mesh;
+
+class MeshRenderer : public Drawable {
+ public:
+  MeshRenderer() = default;
+  ~MeshRenderer() override;
+
+  std::vector<Ref<Material>> sharedMaterials;
+
+  /// The first material asset; null when none is set.
+  Material* GetSharedMaterial() const;
+  void SetSharedMaterial(Material* material);
+  /// This renderer's own copy of material `index` (of the default material when unset), made on first use.
+  Material* GetMaterial(size_t index = 0);
+  void SetMaterial(Material* material) { SetSharedMaterial(material); }
+  /// Whether material `index` has been copied for this renderer.
+  bool HasOwnMaterial(size_t index = 0) const;
+  /// What is drawn for sub-mesh `index`: the own copy, else the shared material (null: default).
+  Material* GetDrawnMaterial(size_t index) const;
+
+  void Collect(RenderQueue& queue) override;
+
+  REFLECTED(MeshRenderer);
+
+ protected:
+  /// The mesh to draw; the skinned renderer replaces it.
+  virtual Mesh* GetDrawnMesh();
+
+ private:
+  std::vector<std::unique_ptr<Material>> ownMaterials;
+  std::vector<Material*> drawnMaterials;  ///< reused every frame
+};
+
+}  // namespace Engine

@@ -1,0 +1,79 @@
+#pragma once
+// RenderQueue: what the drawable components hand the renderer each frame. Items with equal keys are
+// drawn together as one instanced batch; the per-item colour and emission travel with each instance,
+// so materials that differ only in those still share a batch.
+
+#include <cstdint>
+#include <glm/mat4x4.hpp>
+#include <glm/vec2.hpp>
+#include <glm/vec3.hpp>
+#include <glm/vec4.hpp>
+#include <vector>
+
+namespace Engine {
+
+class Material;
+class Mesh;
+class Texture;
+
+enum DrawFlagBits : uint8_t { DrawLit = 1, DrawTransparent = 2, DrawTwoSided = 4 };
+
+struct DrawKey {
+  const Mesh* mesh = nullptr;
+  uint32_t subMesh = 0;
+  const Texture* texture = nullptr;  ///< null: plain white
+  uint8_t flags = 0;
+  glm::vec4 uvTransform{1, 1, 0, 0};  ///< scale xy, offset zw
+
+  friend bool operator==(const DrawKey&, const DrawKey&) = default;
+};
+
+struct DrawItem {
+  DrawKey key;
+  glm::mat4 model{1.0f};
+  glm::vec4 color{1.0f};
+  glm::vec4 emission{0.0f};
+  float depth = 0;        ///< distance along the camera's forward; transparent items sort by it
+  uint32_t sequence = 0;  ///< order of submission, keeps a group (a particle system) together
+};
+
+/// The camera a frame is drawn from.
+struct CameraView {
+  glm::mat4 view{1.0f};
+  glm::mat4 projection{1.0f};
+  glm::mat4 viewProjection{1.0f};
+  glm::vec3 position{0.0f};
+  glm::vec3 forward{0, 0, 1}, right{1, 0, 0}, up{0, 1, 0};
+  glm::ivec2 viewSize{540, 960};
+  float time = 0;  ///< game seconds
+  float deltaTime = 0;
+  int64_t frame = 0;
+};
+
+class RenderQueue {
+ public:
+  /// Empties the queue, keeping its storage.
+  void Begin(const CameraView& cameraView);
+  const CameraView& GetView() const { return view; }
+
+  /// One draw; transparent items sort by their model origin unless `sortPoint` names another point.
+  void Add(const DrawKey& key, const glm::mat4& model, const glm::vec4& color, const glm::vec4& emission = glm::vec4(0),
+           const glm::vec3* sortPoint = nullptr);
+  /// Every sub-mesh of `mesh` with the matching material of `materials` (the last one repeats;
+  /// null entries use the default material). Advances the materials' texture scroll.
+  void AddMesh(const Mesh& mesh, Material* const* materials, size_t materialCount, const glm::mat4& model);
+
+  std::vector<DrawItem>& Items() { return items; }
+
+ private:
+  CameraView view;
+  std::vector<DrawItem> items;
+  uint32_t sequence = 0;
+};
+
+/// The material drawn where none is set: plain white, lit.
+const Material& DefaultMaterial();
+/// The key and colours that `material` gives a sub-mesh.
+DrawKey MakeDrawKey(const Mesh& mesh, uint32_t subMesh, const Material& material);
+
+}  // namespace Engine

@@ -1,0 +1,227 @@
+#include "engine/render/renderer.h"
+
+#include <stb_image_write.h>
+
+#include <algorithm>
+#include <glm/geometric.hpp>
+#include <numeric>
+#include <tuple>
+
+#include "engine/core/game_object.h"
+#include "engine/core/log.h"
+#include "engine/core/time.h"
+#include "engine/render/camera.h"
+#include "engine/render/drawable.h"
+#include "engine/render/gl_backend_internal.h"
+#include "engine/render/light.h"
+#include "engine/render/mesh.h"
+#include "engine/render/window.h"
+
+namespace Engine {
+
+namespace {
+
+template <class T>
+void Unlist(std::vector<T*>& list, T* item) {
+  // Order matters for cameras and lights (the first enabled wins), so no swap-removal.
+  auto it = std::find(list.begin(), list.end(), item);
+  if (it != list.end()) list.erase(it);
+}
+
+bool KeyLess(const DrawKey& a, const DrawKey& b) {
+  return std::tie(a.flags, a.mesh, a.subMesh, a.texture, a.uvTransform.x, a.uvTransform.y, a.uvTransform.z,
+                  a.uvTransform.w) < std::tie(b.flags, b.mesh, b.subMesh, b.texture, b.uvTransform.x, b.uvTransform.y,
+                                              b.uvTransform.z, b.uvTransform.w);
+}
+
+glm::vec3 Rgb(const Color& c) { return {c.r, c.g, c.b}; }
+
+}  // namespace
+
+Renderer::Renderer() = default;
+
+Renderer::~Renderer() = default;
+
+bool Renderer::AttachWindow(Window& target) {
+  auto gl = std::make_unique<GlBackend>();
+  if (!gl->Init()) {
+    Log::Error("renderer: OpenGL setup failed; drawing nothing (null mode)");
+    return false;
+  }
+  backend = std::move(gl);
+  window = &target;
+  return true;
+}
+
+void Renderer::DetachWindow() {
+  backend.reset();
+  window = nullptr;
+}
+
+glm::ivec2 Renderer::GetViewSize() const {
+  if (window) {
+    const glm::ivec4 rect = window->GetViewRect();
+    return {rect.z, rect.w};
+  }
+  return glm::max(settings.headlessViewSize, glm::ivec2(1));
+}
+
+void Renderer::AddDrawable(Drawable* drawable) {
+  if (std::find(drawables.begin(), drawables.end(), drawable) == drawables.end()) drawables.push_back(drawable);
+}
+void Renderer::RemoveDrawable(Drawable* drawable) { Unlist(drawables, drawable); }
+void Renderer::AddCamera(Camera* camera) {
+  if (std::find(cameras.begin(), cameras.end(), camera) == cameras.end()) cameras.push_back(camera);
+}
+void Renderer::RemoveCamera(Camera* camera) { Unlist(cameras, camera); }
+void Renderer::AddLight(Light* light) {
+  if (std::find(lights.begin(), lights.end(), light) == lights.end()) lights.push_back(light);
+}
+void Renderer::RemoveLight(Light* light) { Unlist(lights, light); }
+
+Camera* Renderer::GetMainCamera() const {
+  for (Camera* camera : cameras)
+    if (camera->GetGameObject()->CompareTag("MainCamera")) return camera;
+  return nullptr;
+}
+
+int Renderer::AddOverlayPass(std::function<void(const RenderContext&)> pass, int passOrder) {
+  const int id = nextOverlayId++;
+  auto at = std::upper_bound(overlays.begin(), overlays.end(), passOrder,
+                             [](int value, const Overlay& o) { return value < o.order; });
+  overlays.insert(at, Overlay{id, passOrder, std::move(pass)});
+  return id;
+}
+
+void Renderer::RemoveOverlayPass(int id) {
+  std::erase_if(overlays, [id](const Overlay& o) { return o.id == id; });
+}
+
+CameraView Renderer::MakeView(const Camera& camera) const {
+  CameraView view;
+  view.viewSize = GetViewSize();
+  view.view = camera.GetViewMatrix();
+  view.projection =
+      camera.GetProjectionMatrix(static_cast<float>(view.viewSize.x) / static_cast<float>(view.viewSize.y));
+  view.viewProjection = view.projection * view.view;
+  const Transform* t = camera.GetTransform();
+  view.position = t->GetPosition();
+  view.forward = t->GetForward();
+  view.right = t->GetRight();
+  view.up = t->GetUp();
+  view.time = Time::GetTime();
+  view.deltaTime = Time::DeltaTime();
+  view.frame = Time::FrameCount();
+  return view;
+}
+
+void Renderer::BuildBatches() {
+  std::vector<DrawItem>& items = queue.Items();
+  order.resize(items.size());
+  std::iota(order.begin(), order.end(), 0u);
+  const auto firstTransparent = std::stable_partition(
+      order.begin(), order.end(), [&](uint32_t i) { return (items[i].key.flags & DrawTransparent) == 0; });
+  std::sort(order.begin(), firstTransparent,
+            [&](uint32_t a, uint32_t b) { return KeyLess(items[a].key, items[b].key); });
+  // Blended draws go from back to front; equal depths keep their submission order.
+  std::sort(firstTransparent, order.end(), [&](uint32_t a, uint32_t b) {
+    return items[a].depth != items[b].depth ? items[a].depth > items[b].depth : items[a].sequence < items[b].sequence;
+  });
+
+  batches.clear();
+  instances.clear();
+  for (uint32_t index : order) {
+    const DrawItem& item = items[index];
+    if (batches.empty() || !(batches.back().key == item.key))
+      batches.push_back(Batch{item.key, static_cast<uint32_t>(instances.size()), 0});
+    ++batches.back().instanceCount;
+    instances.push_back(Instance{item.model, item.color, item.emission});
+  }
+  for (const Batch& batch : batches) {
+    const auto& subMeshes = batch.key.mesh->GetSubMeshes();
+    const uint32_t indexCount = batch.key.subMesh < subMeshes.size() ? subMeshes[batch.key.subMesh].indexCount : 0;
+    stats.triangles += static_cast<int>(indexCount / 3 * batch.instanceCount);
+  }
+  stats.batches = static_cast<int>(batches.size());
+  stats.instances = static_cast<int>(instances.size());
+}
+
+void Renderer::Render() {
+  stats = {};
+  Camera* camera = GetMainCamera();
+  if (!camera && !cameras.empty()) camera = cameras.front();
+  if (!camera && !warnedNoCamera && !drawables.empty()) {
+    warnedNoCamera = true;
+    Log::Warning("renderer: no camera in the scene; only the sky is drawn");
+  }
+  if (camera)
+    lastView = MakeView(*camera);
+  else
+    lastView.viewSize = GetViewSize();
+
+  queue.Begin(lastView);
+  if (camera) {
+    for (size_t i = 0; i < drawables.size(); ++i) {
+      try {
+        drawables[i]->Collect(queue);
+      } catch (const std::exception& e) {
+        Log::Error("{}: drawing failed: {}", drawables[i]->GetGameObject()->GetName(), e.what());
+      }
+    }
+  }
+  BuildBatches();
+
+  if (backend) {
+    backend->BeginFrame(lastView.viewSize, camera ? camera->backgroundColor : settings.skyColor,
+                        window->GetSettings().msaaSamples);
+    FrameUniforms u;
+    u.viewProjection = lastView.viewProjection;
+    u.cameraPosition = lastView.position;
+    u.ambient = Rgb(settings.ambientColor);
+    u.fog = settings.fog;
+    u.fogColor = Rgb(settings.fogColor);
+    u.fogRange = {settings.fogStartDistance, settings.fogEndDistance};
+    for (const Light* light : lights) {
+      if (!light->IsActiveAndEnabled()) continue;
+      u.lightDirection = glm::normalize(light->GetTransform()->GetForward());
+      u.lightColor = Rgb(light->color) * light->intensity;
+      break;
+    }
+    backend->Draw(batches, instances, u, stats);
+  }
+
+  const RenderContext context{lastView.viewSize, camera ? &lastView : nullptr, backend != nullptr};
+  for (size_t i = 0; i < overlays.size(); ++i) {
+    try {
+      overlays[i].pass(context);
+    } catch (const std::exception& e) {
+      Log::Error("renderer: overlay pass {} failed: {}", overlays[i].id, e.what());
+    }
+  }
+  if (backend) backend->EndFrame(window->GetDrawableSize(), window->GetViewRect());
+}
+
+bool Renderer::ReadPixels(std::vector<uint8_t>& rgba, glm::ivec2& size) {
+  return backend && backend->ReadPixels(rgba, size);
+}
+
+bool Renderer::SaveScreenshot(const std::string& pngPath) {
+  if (!backend) {
+    Log::Warning("{}: no screenshot: the renderer has no GPU (null mode)", pngPath);
+    return false;
+  }
+  std::vector<uint8_t> rgba;
+  glm::ivec2 size;
+  if (!backend->ReadPixels(rgba, size)) {
+    Log::Warning("{}: no screenshot: nothing has been drawn yet", pngPath);
+    return false;
+  }
+  if (!stbi_write_png(pngPath.c_str(), size.x, size.y, 4, rgba.data(), size.x * 4)) {
+    Log::Warning("{}: screenshot could not be written", pngPath);
+    return false;
+  }
+  Log::Info("screenshot: {} ({} x {})", pngPath, size.x, size.y);
+  return true;
+}
+
+}  // namespace Engine

@@ -1,0 +1,129 @@
+#pragma once
+// Renderer: the world's drawing subsystem. Each frame (the Render phase) it asks every active drawable
+// for its draws, sorts them (opaque by state, then transparent from back to front), merges equal
+// mesh/state pairs into instanced batches and, with a window attached, draws them through OpenGL 3.3
+// into an off-screen view that is then letterboxed into the window. Without a window it runs in null
+// mode: the same collection and batching (so statistics and particles behave the same), no GL calls.
+
+#include <functional>
+#include <glm/vec2.hpp>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/color.h"
+#include "engine/core/world.h"
+#include "engine/render/render_queue.h"
+
+namespace Engine {
+
+class Camera;
+class Drawable;
+class GlBackend;
+class Light;
+class Window;
+
+struct RenderSettings {
+  Color ambientColor{0.48f, 0.5f, 0.56f, 1};
+  bool fog = true;
+  Color fogColor{0.55f, 0.78f, 0.98f, 1};
+  float fogStartDistance = 60;  ///< world units from the camera
+  float fogEndDistance = 220;
+  /// Cleared to when no camera exists.
+  Color skyColor{0.55f, 0.78f, 0.98f, 1};
+  /// The view's size in null mode, pixels.
+  glm::ivec2 headlessViewSize{540, 960};
+};
+
+struct FrameStats {
+  int drawCalls = 0;  ///< GL draw calls issued (0 in null mode)
+  int batches = 0;    ///< instanced groups; in GL mode one draw call each
+  int instances = 0;
+  int triangles = 0;
+};
+
+/// What an overlay pass gets: the view size and the camera of the frame (null when none).
+struct RenderContext {
+  glm::ivec2 viewSize{0};
+  const CameraView* view = nullptr;
+  bool gpu = false;  ///< false in null mode: an overlay must not call GL then
+};
+
+class Renderer final : public Subsystem {
+ public:
+  Renderer();
+  ~Renderer() override;
+
+  void Render() override;
+  int Order() const override { return 1000; }
+
+  /// Draws through `window`'s GL context from now on (it must be current and outlive this renderer,
+  /// or DetachWindow must be called first). False, and still null mode, when the GL setup fails.
+  bool AttachWindow(Window& window);
+  void DetachWindow();
+  bool IsGpu() const { return backend != nullptr; }
+
+  RenderSettings settings;
+  const FrameStats& GetStats() const { return stats; }
+  /// The view in pixels: the window's portrait area, or `headlessViewSize` in null mode.
+  glm::ivec2 GetViewSize() const;
+
+  /// Writes the last drawn frame as a PNG; false (logged) in null mode or when the file cannot be written.
+  bool SaveScreenshot(const std::string& pngPath);
+  /// Reads the last drawn frame, rows from the top, 4 bytes per pixel; false in null mode.
+  bool ReadPixels(std::vector<uint8_t>& rgba, glm::ivec2& size);
+
+  /// Runs `pass` after the 3D scene each frame, lower `order` first; returns an id for removal.
+  int AddOverlayPass(std::function<void(const RenderContext&)> pass, int order = 0);
+  void RemoveOverlayPass(int id);
+
+  /// The enabled camera tagged "MainCamera" that was enabled first, else null.
+  Camera* GetMainCamera() const;
+  const std::vector<Camera*>& GetCameras() const { return cameras; }
+
+  // Listing by the components themselves.
+  void AddDrawable(Drawable* drawable);
+  void RemoveDrawable(Drawable* drawable);
+  void AddCamera(Camera* camera);
+  void RemoveCamera(Camera* camera);
+  void AddLight(Light* light);
+  void RemoveLight(Light* light);
+
+  struct Batch {
+    DrawKey key;
+    uint32_t firstInstance = 0;
+    uint32_t instanceCount = 0;
+  };
+  struct Instance {
+    glm::mat4 model;
+    glm::vec4 color;
+    glm::vec4 emission;
+  };
+
+ private:
+  void BuildBatches();
+  CameraView MakeView(const Camera& camera) const;
+
+  struct Overlay {
+    int id;
+    int order;
+    std::function<void(const RenderContext&)> pass;
+  };
+
+  std::vector<Drawable*> drawables;
+  std::vector<Camera*> cameras;
+  std::vector<Light*> lights;
+  RenderQueue queue;
+  std::vector<uint32_t> order;
+  std::vector<Batch> batches;
+  std::vector<Instance> instances;
+  std::vector<Overlay> overlays;
+  int nextOverlayId = 1;
+  FrameStats stats;
+  CameraView lastView;
+  bool warnedNoCamera = false;
+  Window* window = nullptr;
+  std::unique_ptr<GlBackend> backend;
+};
+
+}  // namespace Engine

@@ -1,0 +1,149 @@
+#include "engine/render/renderer.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/core/game_object.h"
+#include "engine/render/camera.h"
+#include "engine/render/material.h"
+#include "engine/render/mesh_filter.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/render/particle_system.h"
+#include "engine/render/primitive_mesh.h"
+#include "engine/render/sprite_renderer.h"
+#include "tests/support/test_world.h"
+
+namespace Engine {
+namespace {
+
+class RendererTest : public Testing::WorldTest {
+ protected:
+  RendererTest() {
+    GameObject* camera = GameObject::Create("Camera");
+    camera->SetTag("MainCamera");
+    camera->GetTransform()->SetPosition({0, 0, -20});
+    camera->AddComponent<Camera>();
+  }
+  Material* NewMaterial(Color color, bool textured = false, bool transparent = false) {
+    materials.push_back(Asset::Make<Material>("M"));
+    Material* m = materials.back().get();
+    m->color = color;
+    m->transparent = transparent;
+    if (textured) {
+      textures.push_back(Texture::FromPixels(1, 1, {255, 0, 0, 255}));
+      m->mainTexture = textures.back().get();
+    }
+    return m;
+  }
+  MeshRenderer* Add(const char* primitive, Material* material, glm::vec3 at = glm::vec3(0)) {
+    GameObject* object = GameObject::Create(primitive);
+    object->GetTransform()->SetPosition(at);
+    object->AddComponent<MeshFilter>()->primitive = primitive;
+    auto* renderer = object->AddComponent<MeshRenderer>();
+    renderer->SetSharedMaterial(material);
+    return renderer;
+  }
+  const FrameStats& Draw() {
+    Frames(1);
+    return world->GetSubsystem<Renderer>().GetStats();
+  }
+  static int Triangles(PrimitiveType type) { return GetPrimitiveMesh(type)->GetTriangleCount(); }
+
+  std::vector<std::unique_ptr<Material>> materials;
+  std::vector<std::unique_ptr<Texture>> textures;
+};
+
+TEST_F(RendererTest, EqualMeshAndStateShareOneInstancedBatch) {
+  Material* red = NewMaterial({1, 0, 0, 1});
+  Material* blue = NewMaterial({0, 0, 1, 1});
+  Material* textured = NewMaterial({1, 1, 1, 1}, true);
+  for (int i = 0; i < 10; ++i) Add("Cube", red, {static_cast<float>(i), 0, 0});
+  // Materials that differ only in colour still draw together: the colour is per instance.
+  for (int i = 0; i < 5; ++i) Add("Cube", blue);
+  for (int i = 0; i < 3; ++i) Add("Sphere", red);
+  for (int i = 0; i < 2; ++i) Add("Cube", textured);
+  MeshRenderer* hidden = Add("Cube", red);
+  hidden->SetEnabled(false);
+
+  const FrameStats& stats = Draw();
+  EXPECT_EQ(stats.batches, 3);
+  EXPECT_EQ(stats.instances, 20);
+  EXPECT_EQ(stats.triangles, 17 * Triangles(PrimitiveType::Cube) + 3 * Triangles(PrimitiveType::Sphere));
+  EXPECT_EQ(stats.drawCalls, 0);  // null mode
+
+  hidden->SetEnabled(true);
+  EXPECT_EQ(Draw().instances, 21);
+  Destroy(hidden->GetGameObject());
+  Frames(1);
+  EXPECT_EQ(Draw().instances, 20);
+}
+
+TEST_F(RendererTest, TransparentDrawsAreSortedBackToFrontAndMergeOnlyWhenAdjacent) {
+  struct Case {
+    const char* name;
+    std::vector<std::pair<int, float>> textureAndDepth;  // which of two transparent materials, z
+    int batches;
+  };
+  const Case cases[] = {
+      {"same material near and far", {{0, 0}, {0, 5}, {0, 10}}, 1},
+      {"two materials not interleaved", {{0, 0}, {0, 1}, {1, 8}, {1, 9}}, 2},
+      {"interleaved by depth", {{0, 0}, {1, 5}, {0, 10}}, 3},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Material* kinds[2] = {NewMaterial({1, 1, 1, 0.5f}, true, true), NewMaterial({1, 1, 1, 0.5f}, true, true)};
+    std::vector<MeshRenderer*> added;
+    for (auto [kind, z] : c.textureAndDepth) added.push_back(Add("Quad", kinds[kind], {0, 0, z}));
+    EXPECT_EQ(Draw().batches, c.batches);
+    for (MeshRenderer* r : added) Destroy(r->GetGameObject());
+    Frames(1);
+  }
+}
+
+TEST_F(RendererTest, SpritesAndParticlesBatchPerTextureAndSystem) {
+  auto dot = Texture::FromPixels(1, 1, {255, 255, 255, 255});
+  for (int i = 0; i < 4; ++i) {
+    auto* sprite = GameObject::Create("Sprite")->AddComponent<SpriteRenderer>();
+    sprite->sprite = dot.get();
+    sprite->faceCamera = i % 2 == 0;
+  }
+  auto* effect = GameObject::Create("Effect")->AddComponent<ParticleSystem>();
+  effect->GetTransform()->SetPosition({0, 0, 30});
+  effect->rateOverTime = 0;
+  effect->bursts = {{.time = 0, .count = 25}};
+  effect->Stop(true);
+  effect->Play();
+  const FrameStats& stats = Draw();
+  EXPECT_EQ(stats.instances, 29);
+  EXPECT_EQ(stats.batches, 2);
+}
+
+TEST_F(RendererTest, NullModeRunsOverlaysWithoutGpuAndRefusesScreenshots) {
+  Renderer& renderer = world->GetSubsystem<Renderer>();
+  std::vector<int> calls;
+  const int late = renderer.AddOverlayPass([&](const RenderContext& c) { calls.push_back(c.gpu ? -2 : 2); }, 10);
+  renderer.AddOverlayPass([&](const RenderContext& c) {
+    EXPECT_EQ(c.viewSize, glm::ivec2(540, 960));
+    calls.push_back(c.gpu ? -1 : 1);
+  });
+  Frames(1);
+  EXPECT_EQ(calls, (std::vector<int>{1, 2}));
+  renderer.RemoveOverlayPass(late);
+  Frames(1);
+  EXPECT_EQ(calls, (std::vector<int>{1, 2, 1}));
+
+  EXPECT_FALSE(renderer.IsGpu());
+  EXPECT_FALSE(renderer.SaveScreenshot("/tmp/never-written.png"));
+  EXPECT_TRUE(log.Contains("null mode"));
+}
+
+TEST_F(RendererTest, DrawsNothingWithoutACameraAndSaysSoOnce) {
+  Destroy(Camera::GetMain()->GetGameObject());
+  Add("Cube", NewMaterial(Color::White()));
+  Frames(3);
+  EXPECT_EQ(world->GetSubsystem<Renderer>().GetStats().instances, 0);
+  EXPECT_EQ(log.Count(LogLevel::Warning), 1);
+  EXPECT_TRUE(log.Contains("no camera"));
+}
+
+}  // namespace
+}  // namespace Engine

@@ -1,25 +1,32 @@
 // runner-shooter: the game program.
 
-#include "core/event_manager.h"
+#include <cstdio>
+
+#include "core/game_startup.h"
 #include "engine/app/application.h"
 #include "engine/core/log.h"
-#include "engine/core/world.h"
 
 int main(int argc, char** argv) {
   Engine::RunSettings settings;
-  if (auto exitCode = Engine::ParseCommandLine(argc, argv, settings)) return *exitCode;
+  GameStartupOptions options;
+  std::string sceneMode;
+  const std::vector<Engine::ExtraOption> extra = {
+      {"--remote-config", "Remote configuration file (JSON object of key -> value)", &options.remoteConfigPath},
+      {"--scene-mode", "on: one scene per level, off: levels from level data (overrides the configuration)",
+       &sceneMode},
+  };
+  if (auto exitCode = Engine::ParseCommandLine(argc, argv, settings, extra)) return *exitCode;
+  if (!sceneMode.empty()) {
+    options.sceneMode = GameStartup::ParseOnOff(sceneMode);
+    if (!options.sceneMode) {
+      std::fprintf(stderr, "--scene-mode: expected 'on' or 'off', got '%s'\n", sceneMode.c_str());
+      return 2;
+    }
+  }
+  options.dataDir = settings.dataDir;
   if (!settings.headless) {
     Engine::Log::Info("no window support in this build yet; running headless");
     if (settings.frames < 0) settings.frames = 300;
   }
-
-  Engine::GameHooks hooks;
-  hooks.start = [](Engine::World& world) {
-    world.SetBuildScenes({{"Startup", [] {
-                             Engine::GameObject::Create("EventManager")->AddComponent<Managers::EventManager>();
-                             return true;
-                           }}});
-    return world.LoadSceneNow(0);
-  };
-  return Engine::RunGame(settings, hooks);
+  return Engine::RunGame(settings, GameStartup::MakeHooks(std::move(options)));
 }

@@ -1,6 +1,7 @@
 #pragma once
 // SaveManager: the game's facade over the key-value save store. LoadValue/SaveValue are the typed
-// access every subsystem uses with its own keys.
+// access every subsystem uses with its own keys; the instance keeps a few counters of its own and saves
+// the level counters when the application quits.
 
 #include <string>
 
@@ -21,6 +22,28 @@ class SaveManager : public Corvale::Core::Singleton<SaveManager> {
   static void SaveValue(const std::string& key, T value) {
     Engine::DefaultStore().Set<T>(key, value);
   }
+
+  int watchedInterCount = 0;
+  int watchedRewardedCount = 0;
+  float lifeTimeElapsedTime = 0;  ///< seconds
+  bool timeSpentEventSentMin5 = false;
+  bool timeSpentEventSentMin10 = false;
+  bool timeSpentEventSentMin15 = false;
+  bool timeSpentEventSentMin20 = false;
+  bool timeSpentEventSentMin25 = false;
+  bool timeSpentEventSentMin30 = false;
+  bool timeSpentEventSentMin40 = false;
+  bool timeSpentEventSentMin50 = false;
+
+  void Awake() override;
+  void OnApplicationQuit() override;
+
+  void LoadOnAwake();
+  void SaveOnExit();
+  void SaveLifeTimeElapsedTime();
+  void SaveTimeSpentEvent();
+  void SaveWatchedRewardedCount();
+  void SaveWatchedInterCount();
 
   REFLECTED(SaveManager);
 };

@@ -1,0 +1,36 @@
+#pragma once
+// FPSDisplay: the frame-time label of the developer overlay, on the game manager's object.
+
+#include <string>
+
+#include "core/text_anchor.h"
+#include "engine/core/color.h"
+#include "engine/core/component.h"
+
+class FPSDisplay : public Engine::Component {
+ public:
+  /// What the overlay draws: a strip across the top of the screen, in pixels.
+  struct Label {
+    std::string text;
+    int x = 0, y = 0, width = 0, height = 0;
+    int fontSize = 0;
+    TextAnchor alignment = TextAnchor::UpperLeft;
+    Engine::Color color;
+  };
+
+  Engine::Color displayColor;
+  TextAnchor displayPosition = TextAnchor::UpperLeft;
+  /// Smoothed unscaled frame time, seconds.
+  float deltaTime = 0;
+
+  void Update() override;
+  /// The label for a screen of this many pixels.
+  Label ComputeLabel(int screenWidth, int screenHeight) const;
+  /// Called while the overlay is drawn; draws the label when enabled.
+  void OnGUI(int screenWidth, int screenHeight);
+
+  REFLECTED(FPSDisplay);
+
+ private:
+  static void DrawLabel(const Label& label);
+};

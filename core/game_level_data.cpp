@@ -1,0 +1,3 @@
+#include "core/game_level_data.h"
+
+REFLECT_TYPE(GameLevelData) { type.Field("levelPrefab", &GameLevelData::levelPrefab); }

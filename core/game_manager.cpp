@@ -1,0 +1,125 @@
+#include "core/game_manager.h"
+
+#include "core/corvale_config.h"
+#include "core/fps_display.h"
+#include "core/game_resources.h"
+#include "core/level_manager_scene_mode.h"
+#include "core/level_manager_so_mode.h"
+#include "engine/core/log.h"
+#include "engine/core/world.h"
+#include "engine/services/debug_console.h"
+#include "engine/services/services.h"
+
+namespace Managers {
+
+REFLECT_ENUM(GameState, {{"Init", GameState::Init},
+                         {"Playing", GameState::Playing},
+                         {"Paused", GameState::Paused},
+                         {"Finished", GameState::Finished}});
+
+REFLECT_TYPE(GameManager) {
+  type.Field("lmSoMode", &GameManager::lmSoMode)
+      .Field("lmSceneMode", &GameManager::lmSceneMode)
+      .Field("corvaleConfig", &GameManager::corvaleConfig)
+      .Field("levelManager", &GameManager::levelManager)
+      .Field("canPlay", &GameManager::canPlay)
+      .Method("SetupStartLevel", &GameManager::SetupStartLevel)
+      .Method("LevelCompleted", &GameManager::LevelCompleted)
+      .Method("LevelFailed", &GameManager::LevelFailed)
+      .Method("IncreaseOrvekEvent", &GameManager::IncreaseOrvekEvent)
+      .Method("CanPlayEnabled", &GameManager::CanPlayEnabled)
+      .Method("Reset", &GameManager::Reset);
+}
+
+GameManager::GameManager() = default;
+GameManager::~GameManager() = default;
+
+void GameManager::Awake() {
+  SetState(GameState::Init);
+  Engine::DontDestroyOnLoad(GetGameObject());
+  LoadConfigIfMissing();
+  if (corvaleConfig->debrixEnabled) Engine::StartDebugConsole();
+}
+
+void GameManager::Start() { SetLevelModeConfigs(); }
+
+void GameManager::LoadConfigIfMissing() {
+  if (corvaleConfig) return;
+  corvaleConfig = GameResources::Load<CorvaleConfig>(CorvaleConfig::RESOURCE_NAME);
+  if (corvaleConfig) return;
+  // Without the asset no mode could be chosen at all; the defaults at least run the level-data mode.
+  Engine::Log::Warning("GameManager: no '{}' asset in the resources; using the default configuration",
+                       CorvaleConfig::RESOURCE_NAME);
+  if (!fallbackConfig) fallbackConfig = Engine::Asset::Make<CorvaleConfig>(CorvaleConfig::RESOURCE_NAME);
+  corvaleConfig = fallbackConfig.get();
+}
+
+void GameManager::SetLevelModeConfigs() {
+  LoadConfigIfMissing();
+  const CorvaleConfig& config = *corvaleConfig;
+  if (auto* fps = GetComponent<FPSDisplay>()) fps->SetEnabled(config.fpsDisplayEnabled);
+
+  if (config.sceneModeEnabled) {
+    levelManager = lmSceneMode;
+  } else {
+    levelManager = lmSoMode;
+  }
+  if (!levelManager) {
+    Engine::Log::Warning("GameManager: no level manager is assigned for the {} mode; no level is loaded",
+                         config.sceneModeEnabled ? "scene" : "level-data");
+  } else {
+    levelManager->GetGameObject()->SetActive(true);
+    if (config.sceneModeEnabled) {
+      SetupStartLevel();
+    } else {
+      Engine::World::Current().LoadScene(2);
+    }
+  }
+  ApplyScreenOrientation(config.screenOrientation);
+}
+
+LevelManager* GameManager::ActiveLevelManager(const char* operation) const {
+  if (!levelManager) Engine::Log::Warning("GameManager.{}: no level manager is active yet", operation);
+  return levelManager.Get();
+}
+
+void GameManager::SetupStartLevel() {
+  canPlay = false;
+  SetState(GameState::Playing);
+  LevelManager* manager = ActiveLevelManager("SetupStartLevel");
+  if (!manager) return;
+  manager->LoadCurrentLevel();
+  Engine::AnalyticsService().LevelStarted(manager->levelCounter + 1);
+  if (onLevelSetUp.HasHandlers()) onLevelSetUp.Raise();
+}
+
+void GameManager::LevelCompleted() {
+  canPlay = false;
+  if (State == GameState::Finished) return;
+  LevelManager* manager = ActiveLevelManager("LevelCompleted");
+  if (!manager) return;
+  manager->SetNextLevel();
+  SetState(GameState::Finished);
+  if (onLevelWon.HasHandlers()) onLevelWon.Raise();
+}
+
+void GameManager::LevelFailed() {
+  canPlay = false;
+  if (State == GameState::Finished) return;
+  LevelManager* manager = ActiveLevelManager("LevelFailed");
+  if (!manager) return;
+  SetState(GameState::Finished);
+  if (onLevelLost.HasHandlers()) onLevelLost.Raise();
+  Engine::AnalyticsService().LevelFailed(manager->levelCounter + 1);
+}
+
+void GameManager::IncreaseOrvekEvent() {
+  if (LevelManager* manager = ActiveLevelManager("IncreaseOrvekEvent"))
+    Engine::AnalyticsService().LevelCompleted(manager->levelCounter + 1);
+}
+
+CorvaleConfig* GameManager::GetCorvaleConfig() const { return corvaleConfig.Get(); }
+
+void GameManager::Reset() { SetState(GameState::Init); }
+
+}  // namespace Managers

@@ -1,0 +1,25 @@
+#pragma once
+// How the program starts the game; main and the end-to-end tests share it.
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "engine/app/application.h"
+
+struct GameStartupOptions {
+  std::string dataDir;            ///< event logs and the default remote configuration file; empty: the user's
+  std::string remoteConfigPath;   ///< empty: <data folder>/remote_config.json when present
+  std::optional<bool> sceneMode;  ///< overrides the configuration asset for this run
+};
+
+class GameStartup {
+ public:
+  /// Service settings, content and the first scene into `world`; false when the first scene cannot be
+  /// built. Services already installed (recorders in tests) are kept.
+  static bool Start(Engine::World& world, const GameStartupOptions& options);
+  /// The loop's hooks for these options.
+  static Engine::GameHooks MakeHooks(GameStartupOptions options);
+  /// "on" or "off"; none for anything else.
+  static std::optional<bool> ParseOnOff(std::string_view text);
+};

@@ -1,0 +1,29 @@
+#pragma once
+// InterstitialHandler: a timed cycle that reports an extra level-started/level-completed pair every
+// interstitialCallPeriod seconds of game time, numbered by its own stored counter.
+
+#include "core/singleton.h"
+#include "engine/core/routine.h"
+
+enum class InterLogic { ManualTrigger, IncrementalLoop };
+
+class InterstitialHandler : public Corvale::Core::Singleton<InterstitialHandler> {
+ public:
+  InterLogic interstitialLogic = InterLogic::ManualTrigger;
+  int interstitialCallPeriod = 90;  ///< seconds of game time between two pairs
+  int interstitialCounter = 90;     ///< seconds left until the next pair
+  Engine::RoutineHandle interCycleRoutine;
+  int interLevelEventNo = 0;
+
+  void Awake() override;
+  void Start() override;
+
+  void StopInterCycle();
+  static void ShowInterWithOrvekEvents();
+
+  REFLECTED(InterstitialHandler);
+
+ private:
+  void StartInterCycle();
+  Engine::Routine InterstitialCycle();
+};

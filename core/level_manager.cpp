@@ -1,0 +1,165 @@
+#include "core/level_manager.h"
+
+#include <algorithm>
+
+#include "core/keys.h"
+#include "core/remote_config_data.h"
+#include "core/save_manager.h"
+#include "engine/core/log.h"
+
+namespace Managers {
+
+REFLECT_ENUM(LevelState, {{"Init", LevelState::Init},
+                          {"Started", LevelState::Started},
+                          {"Won", LevelState::Won},
+                          {"Lost", LevelState::Lost}});
+
+REFLECT_TYPE(LevelManager) {
+  type.Field("startByLevelNumber", &LevelManager::startByLevelNumber)
+      .Field("startLevelNumber", &LevelManager::startLevelNumber)
+      .Field("levelCounter", &LevelManager::levelCounter)
+      .Field("isRestarted", &LevelManager::isRestarted)
+      .Field("maxLevelCount", &LevelManager::maxLevelCount)
+      .Field("currentLevelIndex", &LevelManager::currentLevelIndex)
+      .Field("prevLoadedLevelIndex", &LevelManager::prevLoadedLevelIndex)
+      .Field("levelIndexesToUse", &LevelManager::levelIndexesToUse)
+      .Field("levelIndexesToUseAfterLoop", &LevelManager::levelIndexesToUseAfterLoop)
+      .Method("LoadCurrentLevel", &LevelManager::LoadCurrentLevel)
+      .Method("LoadNextLevel", &LevelManager::LoadNextLevel)
+      .Method("SetNextLevel", &LevelManager::SetNextLevel)
+      .Method("Reset", &LevelManager::Reset);
+}
+
+namespace {
+
+Engine::Ref<LevelManager> instance;
+void ForgetInstance() { instance = nullptr; }
+[[maybe_unused]] const bool resetRegistered = Engine::World::AddStartupHook(&ForgetInstance);
+
+// The level counter or a stored position may run ahead of or behind the list; wrap instead of indexing
+// outside it.
+void RemoveFirst(std::vector<int>& list, int value) {
+  if (auto it = std::find(list.begin(), list.end(), value); it != list.end()) list.erase(it);
+}
+
+int Wrap(int value, int count) {
+  const int rest = value % count;
+  return rest < 0 ? rest + count : rest;
+}
+
+}  // namespace
+
+LevelManager* LevelManager::I() {
+  if (!instance) instance = Engine::FindObjectOfType<LevelManager>();
+  return instance.Get();
+}
+
+void LevelManager::SetInstance(LevelManager* value) { instance = value; }
+
+LevelConfigRemoteData& LevelManager::LevelOptions() { return RemoteConfigData::I()->levelConfig.value; }
+
+void LevelManager::Awake() {
+  Reset();
+  LoadValues();
+  SetMaxLevelCount();
+  Engine::DontDestroyOnLoad(GetGameObject());
+}
+
+void LevelManager::LoadValues() {
+  using Corvale::SaveManager::SaveManager;
+  levelCounter = SaveManager::LoadValue<int>(Keys::PLAYED_LEVEL_COUNT, 0);
+  currentLevelIndex = SaveManager::LoadValue<int>(Keys::CURRENT_LEVEL, 0);
+}
+
+void LevelManager::SaveValues() {
+  using Corvale::SaveManager::SaveManager;
+  SaveManager::SaveValue<int>(Keys::PLAYED_LEVEL_COUNT, levelCounter);
+  SaveManager::SaveValue<int>(Keys::CURRENT_LEVEL, currentLevelIndex);
+}
+
+void LevelManager::LoadCurrentLevel() {
+  const int chosen = CalculatedCurrentLevel();
+  if (chosen == prevLoadedLevelIndex && !isRestarted) SetNextLevel();
+  prevLoadedLevelIndex = CalculatedCurrentLevel();
+  LoadLevel();
+  startByLevelNumber = false;
+}
+
+void LevelManager::LoadNextLevel() {
+  SetNextLevel();
+  LoadCurrentLevel();
+}
+
+void LevelManager::SetNextLevel() {
+  levelCounter += 1;
+  currentLevelIndex += 1;
+  SaveValues();
+}
+
+void LevelManager::Reset() { SetState(LevelState::Init); }
+
+void LevelManager::LoadLevel() {
+  isRestarted = false;
+  SaveValues();
+  SetState(LevelState::Init);
+}
+
+int LevelManager::CalculatedCurrentLevel() {
+  int position = 0;
+  if (startByLevelNumber) {
+    position = startLevelNumber - 1;
+    levelCounter = position;
+  } else {
+    position = Corvale::SaveManager::SaveManager::LoadValue<int>(Keys::CURRENT_LEVEL, 0);
+  }
+  const int count = static_cast<int>(levelIndexesToUseAfterLoop.size());
+  if (maxLevelCount <= 0 || (levelCounter >= maxLevelCount && count == 0)) {
+    Engine::Log::Warning("There is no playable level to load: {} levels, {} to loop over", maxLevelCount, count);
+    return -1;
+  }
+  if (levelCounter < maxLevelCount) {
+    currentLevelIndex = Wrap(position, maxLevelCount);
+    return levelIndexesToUse[static_cast<size_t>(currentLevelIndex)];
+  }
+  currentLevelIndex = Wrap(levelCounter + 1 - LevelOptions().levelToLoopFrom, count);
+  return levelIndexesToUseAfterLoop[static_cast<size_t>(currentLevelIndex)];
+}
+
+void LevelManager::OnMaxLevelCountSet() {
+  LoopLevelNumberCheck();
+  SetLevelIndexLists();
+}
+
+void LevelManager::LoopLevelNumberCheck() {
+  LevelConfigRemoteData& options = LevelOptions();
+  if (maxLevelCount < options.levelToLoopFrom) {
+    Engine::Log::Warning(
+        "'levelToLoopFrom' variable on Remote Manager Level Config should assign to be between '1' & maxLevelCount "
+        "! It has been set as '1' to loop from start level");
+    options.levelToLoopFrom = 1;
+  }
+}
+
+void LevelManager::SetLevelIndexLists() {
+  const LevelConfigRemoteData& options = LevelOptions();
+  for (int i = 0; i < maxLevelCount; ++i) {
+    levelIndexesToUse.push_back(i);
+    levelIndexesToUseAfterLoop.push_back(i);
+  }
+  for (int i = 0; i <= options.levelToLoopFrom - 2; ++i) RemoveFirst(levelIndexesToUseAfterLoop, i);
+  for (const LevelConfig& entry : options.levelConfigs) {
+    if (entry.isEnabled) continue;
+    const int index = entry.levelNumber - 1;
+    if (std::find(levelIndexesToUse.begin(), levelIndexesToUse.end(), index) == levelIndexesToUse.end()) {
+      Engine::Log::Warning(
+          "There is no 'Level => ({})' so it couldn't be removed from game on RemoteManager LevelConfig !",
+          entry.levelNumber);
+      break;
+    }
+    maxLevelCount -= 1;
+    RemoveFirst(levelIndexesToUse, index);
+    RemoveFirst(levelIndexesToUseAfterLoop, index);
+  }
+}
+
+}  // namespace Managers

@@ -1,0 +1,65 @@
+#pragma once
+// LevelManager: which level is played, the played-level count, looping after the last level, the
+// levels the remote level options disable, and the saved counters. The two modes differ only in how a
+// chosen level is loaded.
+
+#include <vector>
+
+#include "core/manager_base.h"
+#include "core/remote_config_records.h"
+#include "engine/core/event.h"
+
+namespace Managers {
+
+enum class LevelState { Init, Started, Won, Lost };
+
+class LevelManager : public ManagerBase<LevelManager, LevelState> {
+ public:
+  /// The active level manager, found among the active objects; null while neither mode is active.
+  /// Unlike other managers it is never created on demand: it is abstract, and a made-up one would hold
+  /// no levels.
+  static LevelManager* I();
+  static void SetInstance(LevelManager* instance);
+  /// The level options held by the remote configuration.
+  static LevelConfigRemoteData& LevelOptions();
+
+  /// Called after every level load.
+  Engine::Event<> OnLevelLoaded;
+  bool startByLevelNumber = false;
+  int startLevelNumber = 0;  ///< 1-based
+  int levelCounter = 0;      ///< levels played through; the player sees levelCounter + 1
+  bool isRestarted = false;
+  int maxLevelCount = 0;
+  int currentLevelIndex = 0;
+  int prevLoadedLevelIndex = -1;
+  std::vector<int> levelIndexesToUse;
+  std::vector<int> levelIndexesToUseAfterLoop;
+
+  void Awake() override;
+
+  virtual void SetMaxLevelCount() = 0;
+  virtual void LoadValues();
+  virtual void SaveValues();
+  virtual void LoadCurrentLevel();
+  virtual void SetNextLevel();
+  virtual void Reset();
+  void LoadNextLevel();
+  int GetCurrentLevel() const { return currentLevelIndex; }
+
+  REFLECTED(LevelManager);
+
+ protected:
+  LevelManager() = default;
+
+  /// The base steps of every load: clear the restart flag, save, state Init.
+  virtual void LoadLevel();
+  /// The level index to play, or -1 (logged) when no playable level is left.
+  int CalculatedCurrentLevel();
+  void OnMaxLevelCountSet();
+
+ private:
+  void LoopLevelNumberCheck();
+  void SetLevelIndexLists();
+};
+
+}  // namespace Managers

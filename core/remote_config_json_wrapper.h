@@ -1,0 +1,27 @@
+#pragma once
+// RemoteConfigJSONWrapper<T>: a remote key and the record in force under it.
+
+#include <string>
+
+#include "core/remote_config_utils.h"
+#include "engine/core/log.h"
+#include "engine/core/reflection.h"
+
+template <class T>
+struct RemoteConfigJSONWrapper {
+  std::string key;
+  /// The designer default until a remote value replaces it.
+  T value{};
+
+  /// Replaces `value` by the remote record when the key holds one that reads as T.
+  void GetRemoteValue() {
+    bool found = false;
+    std::optional<T> record = RemoteConfigUtils::GetRemoteJSONValue<T>(key, found);
+    Engine::Log::Info("{}{}", key, found ? "True" : "False");
+    if (found && record) value = std::move(*record);
+  }
+
+  static void Reflect(::Engine::TypeBuilder<RemoteConfigJSONWrapper>& type) {
+    type.Field("key", &RemoteConfigJSONWrapper::key).Field("value", &RemoteConfigJSONWrapper::value);
+  }
+};

@@ -1,0 +1,199 @@
+// The game manager's run through the code-built content in both level modes: start-up, set-up,
+// completion, failure, their analytics, and the counters saved at quit.
+
+#include <gtest/gtest.h>
+
+#include "core/corvale_config.h"
+#include "core/fps_display.h"
+#include "core/game_manager.h"
+#include "core/game_resources.h"
+#include "core/game_startup.h"
+#include "core/keys.h"
+#include "core/level_generator.h"
+#include "core/level_manager_scene_mode.h"
+#include "core/level_manager_so_mode.h"
+#include "core/remote_config_data.h"
+#include "core/save_manager.h"
+#include "engine/services/debug_console.h"
+#include "tests/core/flow_fixture.h"
+
+namespace {
+
+using Corvale::SaveManager::SaveManager;
+using Managers::GameManager;
+using Managers::GameState;
+using Managers::LevelManager;
+
+class GameFlowTest : public Corvale::Testing::FlowTest {
+ protected:
+  void StartGame(bool sceneMode) {
+    GameStartupOptions options;
+    options.sceneMode = sceneMode;
+    ASSERT_TRUE(GameStartup::Start(*world, options));
+  }
+  GameManager* Manager() { return GameManager::I(); }
+  LevelManager* Level() { return LevelManager::I(); }
+  /// The next-level button's steps.
+  void NextLevel() {
+    Manager()->IncreaseOrvekEvent();
+    Manager()->SetupStartLevel();
+  }
+};
+
+TEST_F(GameFlowTest, LevelDataModeBuildsTheFirstLevelInTheGameplayScene) {
+  StartGame(false);
+  EXPECT_EQ(Manager()->State, GameState::Init);
+  Frames(1);
+  // The first frame chose the mode and asked for the gameplay scene; no level is loaded yet.
+  EXPECT_TRUE(analytics->events.empty());
+  ASSERT_NE(Level(), nullptr);
+  EXPECT_NE(dynamic_cast<Managers::LevelManagerSOMode*>(Level()), nullptr);
+  Frames(2);
+  EXPECT_EQ(world->GetActiveSceneIndex(), 2);
+  EXPECT_EQ(Manager()->State, GameState::Playing);
+  EXPECT_EQ(analytics->Levels(Kind::LevelStarted), std::vector<int>{1});
+  ASSERT_EQ(LevelGenerator::I()->levelParent->GetChildCount(), 1);
+  EXPECT_TRUE(Engine::IsDebugConsoleStarted());
+}
+
+TEST_F(GameFlowTest, SceneModeLoadsTheLevelSceneOnTheFirstFrame) {
+  StartGame(true);
+  Frames(1);
+  EXPECT_EQ(Manager()->State, GameState::Playing);
+  EXPECT_EQ(analytics->Levels(Kind::LevelStarted), std::vector<int>{1});
+  EXPECT_NE(dynamic_cast<Managers::LevelManagerSceneMode*>(Level()), nullptr);
+  Frames(1);
+  EXPECT_EQ(world->GetActiveSceneIndex(), 2);
+  EXPECT_NE(Engine::GameObject::Find("SaveManager"), nullptr);
+}
+
+TEST_F(GameFlowTest, CompletingThenNextLevelReportsTheAdvancedNumberInBothModes) {
+  for (bool sceneMode : {false, true}) {
+    SCOPED_TRACE(sceneMode ? "scene mode" : "level-data mode");
+    world.reset();
+    analytics->events.clear();
+    Engine::DefaultStore().DeleteAll();
+    world = std::make_unique<Engine::World>();
+    StartGame(sceneMode);
+    Frames(3);
+    Manager()->LevelCompleted();
+    EXPECT_EQ(Manager()->State, GameState::Finished);
+    EXPECT_EQ(Level()->levelCounter, 1);
+    NextLevel();
+    Frames(2);
+    EXPECT_EQ(analytics->Levels(Kind::LevelStarted), (std::vector<int>{1, 2}));
+    EXPECT_EQ(analytics->Levels(Kind::LevelCompleted), std::vector<int>{2});
+    EXPECT_EQ(Level()->GetCurrentLevel(), 1);
+    if (sceneMode) {
+      EXPECT_EQ(world->GetActiveSceneIndex(), 3);
+    }
+  }
+}
+
+TEST_F(GameFlowTest, CompletingTwiceAdvancesOnce) {
+  StartGame(false);
+  Frames(3);
+  Manager()->CanPlayEnabled(true);
+  Manager()->LevelCompleted();
+  Manager()->CanPlayEnabled(true);
+  Manager()->LevelCompleted();
+  EXPECT_EQ(Level()->levelCounter, 1);
+  EXPECT_FALSE(Manager()->CanPlay());
+  EXPECT_EQ(SaveManager::LoadValue<int>(Keys::PLAYED_LEVEL_COUNT, 0), 1);
+}
+
+TEST_F(GameFlowTest, FailureCarriesTheStartedNumberAndDoesNotAdvance) {
+  SaveManager::SaveValue<int>(Keys::PLAYED_LEVEL_COUNT, 3);
+  SaveManager::SaveValue<int>(Keys::CURRENT_LEVEL, 3);
+  StartGame(false);
+  Frames(3);
+  int lost = 0;
+  auto handler = GameManager::onLevelLost.Add([&] { ++lost; });
+  Manager()->LevelFailed();
+  Manager()->LevelFailed();
+  Manager()->LevelCompleted();
+  GameManager::onLevelLost.Remove(handler);
+  EXPECT_EQ(analytics->Levels(Kind::LevelStarted), std::vector<int>{4});
+  EXPECT_EQ(analytics->Levels(Kind::LevelFailed), std::vector<int>{4});
+  EXPECT_EQ(lost, 1);
+  EXPECT_EQ(Level()->levelCounter, 3);
+}
+
+TEST_F(GameFlowTest, FrameRateDisplayFollowsTheConfiguration) {
+  GameResources::Clear();
+  StartGame(false);
+  GameResources::Load<CorvaleConfig>(CorvaleConfig::RESOURCE_NAME)->fpsDisplayEnabled = false;
+  auto* fps = Manager()->GetComponent<FPSDisplay>();
+  ASSERT_TRUE(fps->IsEnabled());
+  Frames(1);
+  EXPECT_FALSE(fps->IsEnabled());
+}
+
+TEST_F(GameFlowTest, MissingConfigurationWarnsAndRunsWithTheDefaults) {
+  world->SetBuildScenes({{"Startup", [] {
+                            Engine::GameObject::Create("GameManager")->AddComponent<GameManager>();
+                            return true;
+                          }}});
+  world->LoadSceneNow(0);
+  Frames(1);
+  EXPECT_TRUE(log.Contains("GameManager: no 'CorvaleConfig' asset in the resources; using the default configuration"));
+  ASSERT_NE(Manager()->GetCorvaleConfig(), nullptr);
+  EXPECT_FALSE(Manager()->GetCorvaleConfig()->sceneModeEnabled);
+  EXPECT_TRUE(log.Contains("no level manager is assigned for the level-data mode"));
+}
+
+TEST_F(GameFlowTest, QuitSavesTheLevelCounters) {
+  StartGame(false);
+  Frames(3);
+  // Counters changed without a load or an advance reach the store only through the quit step.
+  Level()->levelCounter = 7;
+  Level()->currentLevelIndex = 2;
+  world->Quit();
+  EXPECT_EQ(SaveManager::LoadValue<int>(Keys::PLAYED_LEVEL_COUNT, 0), 7);
+  EXPECT_EQ(SaveManager::LoadValue<int>(Keys::CURRENT_LEVEL, 0), 2);
+}
+
+TEST_F(GameFlowTest, RemoteLevelOptionsChangeWhichLevelIsPlayed) {
+  remote->Set("levelConfig", R"({"levelConfigs":[{"levelNumber":1,"isEnabled":false}],"levelToLoopFrom":3})");
+  StartGame(true);
+  Frames(2);
+  EXPECT_TRUE(log.Contains("levelConfigTrue", Engine::LogLevel::Info));
+  EXPECT_TRUE(log.Contains("popupOptionsFalse", Engine::LogLevel::Info));
+  EXPECT_EQ(Level()->maxLevelCount, 4);
+  // Level 1 is gone, so the first load plays level 2: build index 1 + 2.
+  EXPECT_EQ(world->GetActiveSceneIndex(), 3);
+  EXPECT_EQ(RemoteConfigData::I()->levelConfig.value.levelToLoopFrom, 3);
+}
+
+struct GarbledCase {
+  const char* name;
+  const char* text;
+  const char* problem;
+};
+
+class GarbledRecordTest : public GameFlowTest, public ::testing::WithParamInterface<GarbledCase> {};
+
+TEST_P(GarbledRecordTest, WarnsWithTheKeyAndKeepsTheDesignerDefault) {
+  remote->Set("levelConfig", GetParam().text);
+  StartGame(false);
+  Frames(3);
+  EXPECT_TRUE(log.Contains("remote config: the value under 'levelConfig' does not read as LevelConfigRemoteData"));
+  EXPECT_TRUE(log.Contains(GetParam().problem));
+  EXPECT_TRUE(log.Contains("levelConfigFalse", Engine::LogLevel::Info));
+  const LevelConfigRemoteData& options = RemoteConfigData::I()->levelConfig.value;
+  EXPECT_EQ(options.levelToLoopFrom, 2);
+  EXPECT_TRUE(options.levelConfigs.empty());
+  EXPECT_EQ(analytics->Levels(Kind::LevelStarted), std::vector<int>{1});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    RemoteRecords, GarbledRecordTest,
+    ::testing::Values(GarbledCase{"NotJson", R"({"levelToLoopFrom": 3,)", "not valid JSON"},
+                      GarbledCase{"WrongKind", R"({"levelToLoopFrom": "three"})",
+                                  "levelToLoopFrom: expected an integer, got a string"},
+                      GarbledCase{"WrongElementKind", R"({"levelConfigs": [{"levelNumber": 2, "isEnabled": 0}]})",
+                                  "levelConfigs[0].isEnabled: expected a boolean, got an integer"},
+                      GarbledCase{"NotAnObject", R"([1, 2])", "(record): expected an object, got an array"}),
+    [](const auto& testCase) { return std::string(testCase.param.name); });
+
+}  // namespace

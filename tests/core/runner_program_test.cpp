@@ -1,0 +1,75 @@
+// The program's own start-up, run headless as main runs it, with a data folder of its own.
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "core/game_startup.h"
+#include "engine/app/application.h"
+#include "engine/core/log.h"
+#include "engine/services/services.h"
+#include "engine/storage/key_value_store.h"
+
+namespace {
+
+class RunnerProgramTest : public ::testing::TestWithParam<bool> {
+ protected:
+  RunnerProgramTest() {
+    Engine::Log::SetConsole(true, Engine::LogLevel::Error);
+    std::filesystem::remove_all(dataDir);
+    Engine::ResetServices();
+  }
+  ~RunnerProgramTest() override {
+    Engine::ResetServices();
+    Engine::DefaultStore().Close();
+    std::filesystem::remove_all(dataDir);
+  }
+
+  int Run(int frames) {
+    Engine::RunSettings settings;
+    settings.headless = true;
+    settings.frames = frames;
+    settings.fixedFrameSeconds = 1.0f / 60.0f;
+    settings.dataDir = dataDir.string();
+    settings.progressEveryFrames = 0;
+    GameStartupOptions options;
+    options.dataDir = settings.dataDir;
+    options.sceneMode = GetParam();
+    const int code = Engine::RunGame(settings, GameStartup::MakeHooks(options));
+    Engine::ResetServices();  // closes the event files, as the end of the program would
+    return code;
+  }
+
+  std::vector<std::string> AnalyticsLines() const {
+    std::ifstream file(dataDir / "analytics.jsonl");
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(file, line);) lines.push_back(line);
+    return lines;
+  }
+
+  std::filesystem::path dataDir =
+      std::filesystem::temp_directory_path() / ("runner-shooter-program-" + std::to_string(getpid()));
+};
+
+TEST_P(RunnerProgramTest, HeadlessRunStartsLevelOneAndKeepsTheCountersForTheNextRun) {
+  ASSERT_EQ(Run(120), 0);
+  std::vector<std::string> lines = AnalyticsLines();
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_NE(lines[0].find(R"("event":"level_started","level":1)"), std::string::npos) << lines[0];
+  EXPECT_TRUE(std::filesystem::exists(dataDir / "save.db"));
+
+  // The quit step saved the counters, so a second run plays the same first level again and appends.
+  ASSERT_EQ(Run(60), 0);
+  lines = AnalyticsLines();
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_NE(lines[1].find(R"("level":1)"), std::string::npos) << lines[1];
+}
+
+INSTANTIATE_TEST_SUITE_P(BothModes, RunnerProgramTest, ::testing::Values(false, true),
+                         [](const auto& testCase) { return testCase.param ? "SceneMode" : "LevelDataMode"; });
+
+}  // namespace

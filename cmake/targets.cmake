@@ -36,11 +36,13 @@ function(rs_add_program name)
   endif()
 endfunction()
 
-# rs_add_test(NAME SOURCES... [GAME]): one GoogleTest program whose cases ctest runs one by one.
+# rs_add_test(NAME SOURCES... [GAME] [ENVIRONMENT VAR=VALUE...]): one GoogleTest program whose cases
+# ctest runs one by one, with extra environment for each case.
 function(rs_add_test name)
-  rs_add_program(${name} ${ARGN})
+  cmake_parse_arguments(ARG "" "" "ENVIRONMENT" ${ARGN})
+  rs_add_program(${name} ${ARG_UNPARSED_ARGUMENTS})
   target_link_libraries(${name} PRIVATE GTest::gtest_main GTest::gmock test_support)
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300 ENVIRONMENT "${ARG_ENVIRONMENT}"
                        WORKING_DIRECTORY ${CMAKE_BINARY_DIR})
 endfunction()
 

@@ -9,6 +9,8 @@ namespace Engine {
 
 REFLECT_TYPE(GameObject) { type.Method("SetActive", &GameObject::SetActive); }
 
+GameObject* AsGameObject(Object* object) { return dynamic_cast<GameObject*>(object); }
+
 GameObject::GameObject(std::string objectName) : name(std::move(objectName)) {
   transform = new Transform();
   transform->gameObject = this;

@@ -270,6 +270,8 @@ struct ValueTraits<std::vector<T>> {
 /// Finds a component of type T on a game object; defined with GameObject.
 template <class T>
 T* FindComponentForRef(GameObject* object);
+/// `object` as a GameObject, or null; kept out of line so that this header needs only a declaration.
+GameObject* AsGameObject(Object* object);
 
 template <class T>
 struct ValueTraits<Ref<T>> {
@@ -297,7 +299,7 @@ struct ValueTraits<Ref<T>> {
         return true;
       }
       if constexpr (!isAsset && !std::is_same_v<T, GameObject>) {
-        if (auto* carrier = dynamic_cast<GameObject*>(object)) {
+        if (GameObject* carrier = AsGameObject(object)) {
           if (T* found = FindComponentForRef<T>(carrier)) {
             ref = found;
             return true;

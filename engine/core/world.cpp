@@ -570,7 +570,7 @@ struct ClonePair {
 
 }  // namespace
 
-GameObject* World::InstantiateAsleep(const GameObject& original) {
+GameObject* World::InstantiateDormant(const GameObject& original) {
   // The clone is built asleep so that no hook sees half-copied fields; the caller wakes it.
   RemapTable remap;
   std::vector<ClonePair> pairs;
@@ -628,7 +628,7 @@ GameObject* World::InstantiateAsleep(const GameObject& original) {
 }
 
 GameObject* World::Instantiate(const GameObject& original, Transform* parent) {
-  GameObject* clone = InstantiateAsleep(original);
+  GameObject* clone = InstantiateDormant(original);
   if (parent) clone->transform->SetParent(parent, false);
   clone->Wake();
   return clone;
@@ -636,7 +636,7 @@ GameObject* World::Instantiate(const GameObject& original, Transform* parent) {
 
 GameObject* World::Instantiate(const GameObject& original, const glm::vec3& position, const glm::quat& rotation,
                                Transform* parent) {
-  GameObject* clone = InstantiateAsleep(original);
+  GameObject* clone = InstantiateDormant(original);
   if (parent) clone->transform->SetParent(parent, false);
   clone->transform->SetPosition(position);
   clone->transform->SetRotation(rotation);

@@ -85,6 +85,8 @@ class World {
   void Destroy(Object* object, float delaySeconds = 0);
   void DestroyImmediate(Object* object);
   GameObject* Instantiate(const GameObject& original, Transform* parent = nullptr);
+  /// A clone that stays asleep (a dormant root) until its Wake(): for builders that edit it first.
+  GameObject* InstantiateDormant(const GameObject& original);
   GameObject* Instantiate(const GameObject& original, const glm::vec3& position, const glm::quat& rotation,
                           Transform* parent = nullptr);
   /// Every live, not yet destroyed object in creation order (templates excluded).
@@ -165,7 +167,6 @@ class World {
   void FlushDestroyed();
   void DestroyTree(GameObject& object);
   void DestroyComponentNow(Component& component);
-  GameObject* InstantiateAsleep(const GameObject& original);
   void ApplySceneLoad();
   void CompactLists();
 

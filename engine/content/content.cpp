@@ -1,0 +1,347 @@
+#include "engine/content/content.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <cassert>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "engine/content/asset_path.h"
+#include "engine/content/content_internal.h"
+#include "engine/core/log.h"
+
+namespace Engine {
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+namespace {
+
+std::string& DefaultDir() {
+  static std::string dir = RS_ASSETS_DIR;
+  return dir;
+}
+
+std::unordered_map<std::string, AssetLoader>& Loaders() {
+  static std::unordered_map<std::string, AssetLoader> loaders;
+  return loaders;
+}
+
+std::string Lower(std::string text) {
+  std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
+  return text;
+}
+
+/// "guns/gun1.json" -> "gun1", "barrel.template.json" -> "barrel".
+std::string StemOf(const std::string& assetPath) {
+  std::string name = fs::path(assetPath).filename().string();
+  for (std::string_view suffix : {".template.json", ".scene.json", ".json"})
+    if (name.ends_with(suffix)) return name.substr(0, name.size() - suffix.size());
+  return fs::path(name).stem().string();
+}
+
+std::optional<json> ParseJson(Content& content, const std::string& assetPath, std::string_view text) {
+  try {
+    // Comments are allowed: designers leave notes in their files.
+    return json::parse(text.begin(), text.end(), nullptr, true, true);
+  } catch (const json::parse_error& e) {
+    // The library's text already says "parse error at line L, column C: why"; keep the place and why.
+    std::string what = e.what();
+    const size_t at = what.find("line ");
+    const size_t column = what.find("column ", at == std::string::npos ? 0 : at);
+    const size_t colon = column == std::string::npos ? std::string::npos : what.find(": ", column);
+    if (at != std::string::npos && colon != std::string::npos) {
+      content.Report(assetPath, what.substr(at, colon - at), "invalid JSON: " + what.substr(colon + 2));
+    } else {
+      content.Report(assetPath, "", "invalid JSON: " + what);
+    }
+  } catch (const json::exception& e) {
+    content.Report(assetPath, "", std::string("invalid JSON: ") + e.what());
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+Content::Content() : Content(DefaultDir()) {}
+
+Content::Content(std::string dir) : assetsDir(std::move(dir)) {}
+
+Content::~Content() {
+  // A standalone cache takes its templates with it; the world's own has already torn them down.
+  if (!World::Exists()) return;
+  for (auto& [path, entry] : templates)
+    if (GameObject* root = entry.root.Get()) World::Current().DestroyImmediate(root);
+}
+
+Content& Content::Current() { return World::Current().GetSubsystem<Content>(); }
+
+const std::string& Content::DefaultAssetsDir() { return DefaultDir(); }
+
+void Content::SetDefaultAssetsDir(std::string dir) { DefaultDir() = std::move(dir); }
+
+void Content::RegisterLoader(std::string extension, AssetLoader loader) {
+  extension = Lower(std::move(extension));
+  if (!extension.starts_with('.')) extension.insert(extension.begin(), '.');
+  assert(extension != ".json" && "JSON files are read by the engine itself");
+  if (extension == ".json") return;
+  Loaders()[extension] = std::move(loader);
+}
+
+void Content::Report(std::string_view file, std::string_view pointer, std::string_view message) {
+  std::string line = fmt::format("{}: {}: {}", file, pointer.empty() ? "(root)" : pointer, message);
+  Log::Warning("{}", line);
+  problems.push_back(std::move(line));
+}
+
+// ---- scenes -----------------------------------------------------------------------------------------
+
+bool Content::LoadScene(std::string_view scenePath) { return BuildScene(scenePath, nullptr, true); }
+
+bool Content::LoadSceneFromText(std::string_view scenePath, std::string_view text) {
+  const std::string copy(text);
+  return BuildScene(scenePath, &copy, true);
+}
+
+bool Content::CheckScene(std::string_view scenePath) { return BuildScene(scenePath, nullptr, false); }
+
+bool Content::BuildScene(std::string_view scenePath, const std::string* text, bool wake) {
+  std::string error;
+  const auto path = NormalizeAssetPath(scenePath, &error);
+  if (!path) {
+    Report(scenePath, "", error);
+    return false;
+  }
+  const auto document = text ? ParseJson(*this, *path, *text) : ContentAccess::ReadJson(*this, *path, nullptr, "");
+  if (!document) return false;
+  FileContext file{*this, *path};
+  // Everything is built under a sleeping holder, so that no Awake runs before the whole file is read.
+  GameObject* holder = GameObject::CreateDormant("(loading " + *path + ")");
+  std::vector<Ref<GameObject>> roots;
+  for (GameObject* root : BuildSceneObjects(file, *document, holder->GetTransform())) roots.emplace_back(root);
+  if (wake) {
+    for (auto& ref : roots)
+      if (GameObject* root = ref.Get(); root && root->GetTransform()->GetParent() == holder->GetTransform())
+        root->GetTransform()->SetParent(nullptr, false);
+  }
+  World::Current().DestroyImmediate(holder);
+  return file.problems == 0;
+}
+
+// ---- templates --------------------------------------------------------------------------------------
+
+GameObject* Content::LoadTemplate(std::string_view templatePath) {
+  std::string error;
+  const auto path = NormalizeAssetPath(templatePath, &error);
+  if (!path) {
+    Report(templatePath, "", error);
+    return nullptr;
+  }
+  FileContext caller{*this, *path};
+  return ContentAccess::TemplateForReference(caller, *path, "");
+}
+
+GameObject* Content::Instantiate(std::string_view templatePath, Transform* parent) {
+  GameObject* original = LoadTemplate(templatePath);
+  return original ? World::Current().Instantiate(*original, parent) : nullptr;
+}
+
+// ---- assets -----------------------------------------------------------------------------------------
+
+Asset* Content::LoadAsset(std::string_view assetPath) {
+  std::string error;
+  const auto path = NormalizeAssetPath(assetPath, &error);
+  if (!path) {
+    Report(assetPath, "", error);
+    return nullptr;
+  }
+  FileContext caller{*this, *path};
+  return ContentAccess::AssetForReference(caller, *path, "");
+}
+
+Asset* Content::CheckedAsset(Asset* asset, const TypeInfo& type, std::string_view assetPath) {
+  if (!asset || asset->GetType().IsA(type)) return asset;
+  Report(assetPath, "", fmt::format("asset is a {}, not a {}", asset->GetType().shortName, type.shortName));
+  return nullptr;
+}
+
+// ---- access for the readers -------------------------------------------------------------------------
+
+std::optional<std::string> ContentAccess::Normalize(FileContext& site, std::string_view path,
+                                                    const std::string& pointer) {
+  std::string error;
+  auto normal = NormalizeAssetPath(path, &error);
+  if (!normal) site.Report(pointer, error);
+  return normal;
+}
+
+std::optional<json> ContentAccess::ReadJson(Content& content, const std::string& assetPath, FileContext* site,
+                                            const std::string& pointer) {
+  auto fail = [&](const std::string& why) -> std::optional<json> {
+    if (site) {
+      site->Report(pointer, why);
+    } else {
+      content.Report(assetPath, "", why);
+    }
+    return std::nullopt;
+  };
+  std::string error;
+  const auto full = ResolveAssetPath(content.assetsDir, assetPath, &error);
+  if (!full) return fail(error);
+  std::error_code ec;
+  if (!fs::exists(*full, ec)) return fail("file '" + assetPath + "' not found");
+  if (!fs::is_regular_file(*full, ec)) return fail("'" + assetPath + "' is not a file");
+  std::ifstream in(*full, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  if (!in) return fail("file '" + assetPath + "' cannot be read");
+  return ParseJson(content, assetPath, text.str());
+}
+
+GameObject* ContentAccess::TemplateForInstance(FileContext& site, std::string_view given, const std::string& pointer) {
+  Content& content = site.content;
+  const auto path = Normalize(site, given, pointer);
+  if (!path) return nullptr;
+  if (ContentKindOf(*path) != ContentFileKind::Template) {
+    site.Report(pointer, "'" + *path + "' is not a template (template files end in .template.json)");
+    return nullptr;
+  }
+  if (auto it = content.templates.find(*path); it != content.templates.end() && it->second.loading) {
+    const auto first = std::find(content.templateStack.begin(), content.templateStack.end(), *path);
+    std::string chain;
+    for (auto at = first; at != content.templateStack.end(); ++at) chain += *at + " -> ";
+    site.Report(pointer, "template '" + *path + "' contains itself (" + chain + *path + ")");
+    return nullptr;
+  }
+  return TemplateForReference(site, *path, pointer);
+}
+
+GameObject* ContentAccess::TemplateForReference(FileContext& site, std::string_view given, const std::string& pointer) {
+  Content& content = site.content;
+  const auto path = Normalize(site, given, pointer);
+  if (!path) return nullptr;
+  if (ContentKindOf(*path) != ContentFileKind::Template) {
+    site.Report(pointer, "'" + *path + "' is not a template (template files end in .template.json)");
+    return nullptr;
+  }
+  Content::TemplateEntry& entry = content.templates[*path];
+  if (GameObject* root = entry.root.Get()) return root;
+  if (entry.loading) {
+    site.Report(pointer, "template '" + *path + "' is referred to before its root object exists");
+    return nullptr;
+  }
+  if (entry.failed) {
+    site.Report(pointer, "template '" + *path + "' could not be loaded");
+    return nullptr;
+  }
+  const bool direct = site.file == given && pointer.empty();
+  const auto document = ReadJson(content, *path, direct ? nullptr : &site, pointer);
+  if (!document) {
+    // A missing file may still appear; a broken one is not read again.
+    entry.failed = fs::exists(fs::path(content.assetsDir) / *path);
+    if (entry.failed && !direct) site.Report(pointer, "template '" + *path + "' could not be loaded");
+    return nullptr;
+  }
+  entry.loading = true;
+  content.templateStack.push_back(*path);
+  FileContext file{content, *path};
+  GameObject* root = BuildTemplateRoot(file, *document, StemOf(*path), [&](GameObject* made) { entry.root = made; });
+  content.templateStack.pop_back();
+  // The map may have grown while building nested templates; its nodes stay where they are.
+  entry.loading = false;
+  if (!root) {
+    entry.failed = true;
+    if (!direct) site.Report(pointer, "template '" + *path + "' could not be loaded");
+  }
+  return root;
+}
+
+Asset* ContentAccess::AssetForReference(FileContext& site, std::string_view given, const std::string& pointer) {
+  Content& content = site.content;
+  const auto path = Normalize(site, given, pointer);
+  if (!path) return nullptr;
+  const bool direct = site.file == given && pointer.empty();
+  auto problem = [&](const std::string& why) -> Asset* {
+    if (direct) {
+      content.Report(*path, "", why);
+    } else {
+      site.Report(pointer, why);
+    }
+    return nullptr;
+  };
+  if (auto it = content.assets.find(*path); it != content.assets.end()) {
+    if (!it->second) return problem("asset '" + *path + "' could not be loaded");
+    return it->second.get();
+  }
+  switch (ContentKindOf(*path)) {
+    case ContentFileKind::Project:
+    case ContentFileKind::Scene:
+    case ContentFileKind::Template:
+      return problem("'" + *path + "' is a scene, template or project file, not an asset");
+    case ContentFileKind::Other: {
+      const auto loader = Loaders().find(Lower(fs::path(*path).extension().string()));
+      if (loader == Loaders().end())
+        return problem("no loader for '" + fs::path(*path).extension().string() + "' files ('" + *path + "')");
+      std::string error;
+      const auto full = ResolveAssetPath(content.assetsDir, *path, &error);
+      if (!full) return problem(error);
+      std::error_code ec;
+      if (!fs::is_regular_file(*full, ec)) return problem("file '" + *path + "' not found");
+      std::unique_ptr<Asset> asset;
+      try {
+        asset = loader->second(*full, *path);
+      } catch (const std::exception& e) {
+        Log::Error("loader for '{}' threw: {}", *path, e.what());
+      }
+      if (!asset) {
+        content.assets[*path] = nullptr;
+        return problem("'" + *path + "' could not be loaded by its loader");
+      }
+      if (asset->GetPath().empty()) asset->SetPath(*path);
+      if (asset->GetName().empty()) asset->SetName(StemOf(*path));
+      Asset* raw = asset.get();
+      content.assets[*path] = std::move(asset);
+      return raw;
+    }
+    case ContentFileKind::DataAsset:
+      break;
+  }
+  const auto document = ReadJson(content, *path, direct ? nullptr : &site, pointer);
+  if (!document) {
+    if (fs::exists(fs::path(content.assetsDir) / *path)) {
+      content.assets[*path] = nullptr;
+      if (!direct) site.Report(pointer, "asset '" + *path + "' could not be loaded");
+    }
+    return nullptr;
+  }
+  FileContext file{content, *path, false};
+  auto broken = [&](const std::string& at, const std::string& why) -> Asset* {
+    file.Report(at, why);
+    content.assets[*path] = nullptr;
+    if (!direct) site.Report(pointer, "asset '" + *path + "' could not be loaded");
+    return nullptr;
+  };
+  if (!document->is_object()) return broken("", "a data asset is an object {\"type\": ..., fields...}");
+  const auto typeName = document->find("type");
+  if (typeName == document->end() || !typeName->is_string())
+    return broken("/type", "a data asset needs \"type\": the name of its type");
+  const TypeInfo* type = TypeRegistry::Instance().Find(typeName->get<std::string>());
+  if (!type || !type->registered) return broken("/type", "unknown type '" + typeName->get<std::string>() + "'");
+  Object* made = type->category == TypeCategory::Asset && type->create ? type->create() : nullptr;
+  auto* asset = dynamic_cast<Asset*>(made);
+  if (!asset) {
+    delete made;
+    return broken("/type", "'" + typeName->get<std::string>() + "' is not a data asset type");
+  }
+  asset->SetType(*type);
+  asset->SetName(StemOf(*path));
+  asset->SetPath(*path);
+  // Cached before its fields are read: assets may refer to each other in a circle.
+  content.assets[*path].reset(asset);
+  ReadAssetFields(file, *asset, *document);
+  return asset;
+}
+
+}  // namespace Engine

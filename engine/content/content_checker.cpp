@@ -1,0 +1,80 @@
+#include "engine/content/content_checker.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <memory>
+#include <vector>
+
+#include "engine/content/asset_path.h"
+#include "engine/content/content.h"
+#include "engine/content/project_settings.h"
+#include "engine/core/layers.h"
+#include "engine/core/world.h"
+
+namespace Engine {
+
+namespace fs = std::filesystem;
+
+int CheckContent(const std::string& assetsDir, std::ostream& out) {
+  std::error_code ec;
+  if (!fs::is_directory(assetsDir, ec)) {
+    out << assetsDir << ": not a folder\n";
+    return 1;
+  }
+  std::unique_ptr<World> ownWorld;
+  if (!World::Exists()) ownWorld = std::make_unique<World>();
+  Content content(assetsDir);
+
+  // Scenes and templates name tags and layers, so the project's own must be in force while checking;
+  // what was in force before comes back afterwards.
+  const std::vector<std::string> oldTags = Tags::All();
+  std::array<std::string, Layers::COUNT> oldLayers;
+  for (int i = 0; i < Layers::COUNT; ++i) oldLayers[static_cast<size_t>(i)] = Layers::LayerToName(i);
+  ProjectSettings settings;
+  if (ReadProjectSettings(content, settings)) {
+    for (const BuildSceneInfo& scene : settings.scenes)
+      if (!scene.path.empty() && !fs::is_regular_file(fs::path(assetsDir) / scene.path, ec))
+        content.Report("project.json", "/scenes", "scene file '" + scene.path + "' not found");
+    for (int i = 0; i < Layers::COUNT; ++i) Layers::SetName(i, settings.layers[static_cast<size_t>(i)]);
+    Tags::Set(settings.tags);
+  }
+
+  std::vector<std::string> files;
+  for (auto it = fs::recursive_directory_iterator(assetsDir, fs::directory_options::skip_permission_denied, ec);
+       it != fs::recursive_directory_iterator(); it.increment(ec)) {
+    if (ec) break;
+    if (it->is_regular_file(ec)) files.push_back(fs::relative(it->path(), assetsDir, ec).generic_string());
+  }
+  std::sort(files.begin(), files.end());
+  int checked = 0;
+  for (const std::string& file : files) {
+    switch (ContentKindOf(file)) {
+      case ContentFileKind::Project:
+        continue;
+      case ContentFileKind::Scene:
+        content.CheckScene(file);
+        break;
+      case ContentFileKind::Template:
+        content.LoadTemplate(file);
+        break;
+      case ContentFileKind::DataAsset:
+        content.LoadAsset(file);
+        break;
+      case ContentFileKind::Other:
+        // Files no loader reads (this guide, notes) are not content.
+        if (file.ends_with(".md") || file.ends_with(".txt")) continue;
+        content.LoadAsset(file);
+        break;
+    }
+    ++checked;
+  }
+
+  for (int i = 0; i < Layers::COUNT; ++i) Layers::SetName(i, oldLayers[static_cast<size_t>(i)]);
+  Tags::Set(oldTags);
+  for (const std::string& problem : content.Problems()) out << problem << "\n";
+  const int count = static_cast<int>(content.Problems().size());
+  out << checked << " files checked, " << count << (count == 1 ? " problem" : " problems") << "\n";
+  return count;
+}
+
+}  // namespace Engine

@@ -1,0 +1,15 @@
+#pragma once
+// The content checker: reads every content file under an assets folder the way the game would and
+// prints every problem it finds.
+
+#include <ostream>
+#include <string>
+
+namespace Engine {
+
+/// Checks project.json, every scene, template and data asset (and every file a registered loader
+/// reads) under `assetsDir`; prints one line per problem and a summary to `out`. Returns the number
+/// of problems. Makes a world of its own when none is running; scenes are built asleep and removed.
+int CheckContent(const std::string& assetsDir, std::ostream& out);
+
+}  // namespace Engine

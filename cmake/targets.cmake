@@ -42,8 +42,11 @@ function(rs_add_test name)
   cmake_parse_arguments(ARG "" "" "ENVIRONMENT" ${ARGN})
   rs_add_program(${name} ${ARG_UNPARSED_ARGUMENTS})
   target_link_libraries(${name} PRIVATE GTest::gtest_main GTest::gmock test_support)
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300 ENVIRONMENT "${ARG_ENVIRONMENT}"
-                       WORKING_DIRECTORY ${CMAKE_BINARY_DIR})
+  set(properties TIMEOUT 300)
+  if(ARG_ENVIRONMENT)
+    list(APPEND properties ENVIRONMENT "${ARG_ENVIRONMENT}")
+  endif()
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES ${properties} WORKING_DIRECTORY ${CMAKE_BINARY_DIR})
 endfunction()
 
 # rs_add_bench(NAME SOURCES... [GAME]): one Google Benchmark program.

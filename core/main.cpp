@@ -24,9 +24,6 @@ int main(int argc, char** argv) {
     }
   }
   options.dataDir = settings.dataDir;
-  if (!settings.headless) {
-    Engine::Log::Info("no window support in this build yet; running headless");
-    if (settings.frames < 0) settings.frames = 300;
-  }
+  if (!settings.screenshotPath.empty() && settings.frames < 0) settings.frames = 60;
   return Engine::RunGame(settings, GameStartup::MakeHooks(std::move(options)));
 }

@@ -3,9 +3,16 @@
 #include <CLI/CLI.hpp>
 
 #include <chrono>
+#include <iostream>
 #include <filesystem>
 
+#include "engine/content/content.h"
+#include "engine/content/content_checker.h"
 #include "engine/core/log.h"
+#include "engine/render/renderer.h"
+#include "engine/audio/audio_system.h"
+#include "engine/ui/event_system.h"
+#include "engine/render/window.h"
 #include "engine/core/random.h"
 #include "engine/core/world.h"
 #include "engine/storage/key_value_store.h"
@@ -52,6 +59,12 @@ void PrintProgress(World& world, const GameHooks& hooks, int frame, int total) {
 }  // namespace
 
 int RunGame(const RunSettings& settings, const GameHooks& hooks) {
+  Content::SetDefaultAssetsDir(settings.assetsDir);
+  if (!settings.checkContentDir.empty()) {
+    const int problems = CheckContent(settings.checkContentDir, std::cout);
+    std::cout << (problems == 0 ? "content checks clean\n" : fmt::format("{} content problem(s)\n", problems));
+    return problems == 0 ? 0 : 1;
+  }
   if (!settings.dataDir.empty()) {
     std::error_code error;
     std::filesystem::create_directories(settings.dataDir, error);
@@ -59,8 +72,23 @@ int RunGame(const RunSettings& settings, const GameHooks& hooks) {
   }
   Random::InitState(settings.seedGiven ? settings.seed
                                        : static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()));
+  // A window when there is one to show, or an offscreen one for a screenshot; headless runs draw nothing.
+  std::unique_ptr<Window> window;
+  const bool wantScreenshot = !settings.screenshotPath.empty();
+  if (!settings.headless || wantScreenshot) {
+    window = Window::Open({.offscreen = wantScreenshot});
+    if (!window && wantScreenshot) {
+      Log::Error("--screenshot: no GL context could be made; nothing was written");
+      return 1;
+    }
+    if (!window) Log::Warning("no window could be opened; running headless");
+  }
   World world;
+  Renderer& renderer = world.GetSubsystem<Renderer>();
+  if (window) renderer.AttachWindow(*window);
+  if (window && !window->IsOffscreen()) world.GetSubsystem<AudioSystem>().OpenDevice();
   if (hooks.start && !hooks.start(world)) return 1;
+  std::vector<InputEvent> input;
 
   using Clock = std::chrono::steady_clock;
   auto last = Clock::now();
@@ -72,15 +100,33 @@ int RunGame(const RunSettings& settings, const GameHooks& hooks) {
       dt = std::chrono::duration<float>(now - last).count();
       last = now;
     }
+    input.clear();
+    if (window) {
+      if (!window->PollEvents(input)) break;
+      EventSystem& events = EventSystem::Current();
+      const glm::ivec4 view = window->GetViewRect();
+      events.SetScreenSize(glm::vec2(view.z, view.w));
+      for (const InputEvent& event : input) events.Inject(event);
+    }
     if (hooks.beforeFrame) hooks.beforeFrame(world);
     world.Step(dt);
+    if (window) window->Present();
     ++frame;
     if (settings.progressEveryFrames > 0 && frame % settings.progressEveryFrames == 0)
       PrintProgress(world, hooks, frame, settings.frames);
   }
   world.Quit();
   Log::Info("run ended after {} frames, {:.2f} s of game time", frame, Time::TimeAsDouble());
-  return 0;
+  int exitCode = 0;
+  if (wantScreenshot) {
+    if (renderer.SaveScreenshot(settings.screenshotPath)) {
+      Log::Info("screenshot written to {}", settings.screenshotPath);
+    } else {
+      exitCode = 1;
+    }
+  }
+  renderer.DetachWindow();
+  return exitCode;
 }
 
 }  // namespace Engine

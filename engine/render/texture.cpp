@@ -1,5 +1,7 @@
 #include "engine/render/texture.h"
 
+#include "engine/content/content.h"
+
 #include <stb_image.h>
 
 #include "engine/core/log.h"
@@ -49,4 +51,18 @@ void Texture::SetPixels(int newWidth, int newHeight, std::vector<uint8_t> rgba) 
   ++version;
 }
 
+}  // namespace Engine
+
+namespace Engine {
+namespace {
+
+// PNG files under assets/ become textures wherever content refers to them.
+[[maybe_unused]] const bool textureLoaderRegistered = [] {
+  Content::RegisterLoader(".png", [](const std::string& absolutePath, const std::string&) -> std::unique_ptr<Asset> {
+    return Texture::LoadFromFile(absolutePath);
+  });
+  return true;
+}();
+
+}  // namespace
 }  // namespace Engine

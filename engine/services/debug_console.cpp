@@ -1,24 +1,15 @@
 #include "engine/services/debug_console.h"
 
-#include "engine/core/log.h"
 #include "engine/core/world.h"
+#include "engine/ui/debug_console.h"
 
 namespace Engine {
 
-namespace {
+void StartDebugConsole() { DebugConsole::Start(); }
 
-bool started = false;
-void ResetStarted() { started = false; }
-[[maybe_unused]] const bool resetRegistered = World::AddStartupHook(&ResetStarted);
-
-}  // namespace
-
-void StartDebugConsole() {
-  if (started) return;
-  started = true;
-  Log::Info("debug console started");
+bool IsDebugConsoleStarted() {
+  auto* console = World::Current().FindSubsystem<DebugConsole>();
+  return console && console->IsStarted();
 }
-
-bool IsDebugConsoleStarted() { return started; }
 
 }  // namespace Engine

@@ -1,5 +1,5 @@
 #pragma once
-// The in-game debug console. The overlay itself is not connected yet; starting it is recorded in the log.
+// The in-game debug console, as the game starts it: once per run, through the UI layer's console.
 
 namespace Engine {
 

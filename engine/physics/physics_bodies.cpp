@@ -1,0 +1,335 @@
+// Building Bullet objects from components, and keeping them in step with the transforms.
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/layers.h"
+#include "engine/core/log.h"
+#include "engine/core/time.h"
+#include "engine/physics/physics_world_internal.h"
+
+namespace Engine {
+namespace {
+
+constexpr float MIN_EXTENT = 1e-4f;
+
+btTransform PoseOf(const Transform& transform) {
+  return btTransform(ToBullet(glm::normalize(transform.GetRotation())), ToBullet(transform.GetPosition()));
+}
+
+/// Bullet's damping keeps (1 - d)^dt of the speed per step; this gives the v / (1 + drag * dt) rule.
+float DampingFor(float drag, float stepSeconds) {
+  if (drag <= 0 || stepSeconds <= 0) return 0;
+  return 1.0f - std::pow(1.0f + drag * stepSeconds, -1.0f / stepSeconds);
+}
+
+btVector3 FactorFor(RigidbodyConstraints constraints, RigidbodyConstraints x, RigidbodyConstraints y,
+                    RigidbodyConstraints z) {
+  return {HasConstraint(constraints, x) ? 0.0f : 1.0f, HasConstraint(constraints, y) ? 0.0f : 1.0f,
+          HasConstraint(constraints, z) ? 0.0f : 1.0f};
+}
+
+struct BuiltShape {
+  std::unique_ptr<btCollisionShape> shape;
+  float smallestHalfExtent;
+};
+
+BuiltShape MakeShape(const Collider& collider, const glm::vec3& scale) {
+  const glm::vec3 s = glm::max(glm::abs(scale), glm::vec3(MIN_EXTENT));
+  if (const auto* box = dynamic_cast<const BoxCollider*>(&collider)) {
+    const glm::vec3 half = glm::max(glm::abs(box->GetSize()) * s * 0.5f, glm::vec3(MIN_EXTENT));
+    return {std::make_unique<btBoxShape>(ToBullet(half)), std::min({half.x, half.y, half.z})};
+  }
+  if (const auto* sphere = dynamic_cast<const SphereCollider*>(&collider)) {
+    const float radius = std::max(std::abs(sphere->GetRadius()) * std::max({s.x, s.y, s.z}), MIN_EXTENT);
+    return {std::make_unique<btSphereShape>(radius), radius};
+  }
+  const auto& capsule = static_cast<const CapsuleCollider&>(collider);
+  const int axis = static_cast<int>(capsule.GetDirection());
+  const float across = axis == 0 ? std::max(s.y, s.z) : axis == 1 ? std::max(s.x, s.z) : std::max(s.x, s.y);
+  const float radius = std::max(std::abs(capsule.GetRadius()) * across, MIN_EXTENT);
+  // Bullet's capsule height is the straight part between the caps.
+  const float straight = std::max(std::abs(capsule.GetHeight()) * s[axis] - 2.0f * radius, 0.0f);
+  std::unique_ptr<btCollisionShape> shape;
+  if (axis == 0)
+    shape = std::make_unique<btCapsuleShapeX>(radius, straight);
+  else if (axis == 1)
+    shape = std::make_unique<btCapsuleShape>(radius, straight);
+  else
+    shape = std::make_unique<btCapsuleShapeZ>(radius, straight);
+  return {std::move(shape), radius};
+}
+
+}  // namespace
+
+// ---- pair rules -------------------------------------------------------------------------------------
+
+bool PhysicsImpl::PairAllowed(const BodyPart& a, const BodyPart& b) {
+  if (a.body == b.body || a.colliders.empty() || b.colliders.empty()) return false;
+  if (!Layers::Collide(a.body->layer, b.body->layer)) return false;
+  // Solid colliders without a dynamic body on either side have nothing to report or resolve.
+  return a.trigger || b.trigger || a.IsDynamic() || b.IsDynamic();
+}
+
+bool LayerFilter::needBroadphaseCollision(btBroadphaseProxy* proxy0, btBroadphaseProxy* proxy1) const {
+  const BodyPart* a = PartOf(static_cast<const btCollisionObject*>(proxy0->m_clientObject));
+  const BodyPart* b = PartOf(static_cast<const btCollisionObject*>(proxy1->m_clientObject));
+  (void)impl;
+  return a && b && PhysicsImpl::PairAllowed(*a, *b);
+}
+
+bool LayerDispatcher::needsCollision(const btCollisionObject* body0, const btCollisionObject* body1) {
+  const BodyPart* a = PartOf(body0);
+  const BodyPart* b = PartOf(body1);
+  (void)impl;
+  if (!a || !b || !PhysicsImpl::PairAllowed(*a, *b)) return false;
+  return btCollisionDispatcher::needsCollision(body0, body1);
+}
+
+// ---- world ------------------------------------------------------------------------------------------
+
+PhysicsImpl::PhysicsImpl(PhysicsWorld& physics)
+    : owner(physics),
+      dispatcher(&configuration, *this),
+      filter(*this),
+      world(&dispatcher, &broadphase, &solver, &configuration) {
+  broadphase.getOverlappingPairCache()->setOverlapFilterCallback(&filter);
+  // Sleeping and untouched kinematic parts keep their bounds; moved ones are woken, which updates them.
+  world.setForceUpdateAllAabbs(false);
+  world.setGravity(ToBullet(physics.GetSettings().gravity));
+}
+
+PhysicsImpl::~PhysicsImpl() {
+  for (auto& body : bodies) {
+    for (BodyPart* part : {&body->solid, &body->trigger})
+      if (part->object) world.removeRigidBody(part->object.get());
+  }
+}
+
+void BodyPart::Clear() {
+  object.reset();
+  top.reset();
+  shapes.clear();
+  childLocal.clear();
+  colliders.clear();
+  main = false;
+  sweepThreshold = 0;
+}
+
+uint32_t PhysicsImpl::AllocateSlot(Collider& collider) {
+  uint32_t slot;
+  if (!freeSlots.empty()) {
+    slot = freeSlots.back();
+    freeSlots.pop_back();
+  } else {
+    slot = static_cast<uint32_t>(slots.size());
+    slots.push_back(nullptr);
+    touching.push_back(0);
+  }
+  slots[slot] = &collider;
+  touching[slot] = 0;
+  return slot;
+}
+
+PhysicsBody* PhysicsImpl::BodyFor(GameObject& object, bool create) {
+  if (auto it = byObject.find(&object); it != byObject.end()) return it->second;
+  if (!create) return nullptr;
+  auto body = std::make_unique<PhysicsBody>();
+  body->gameObject = &object;
+  body->transform = object.GetTransform();
+  body->solid.body = body.get();
+  body->trigger.body = body.get();
+  body->trigger.trigger = true;
+  body->index = bodies.size();
+  PhysicsBody* made = body.get();
+  bodies.push_back(std::move(body));
+  byObject.emplace(&object, made);
+  return made;
+}
+
+void PhysicsImpl::DestroyBody(PhysicsBody& body) {
+  for (BodyPart* part : {&body.solid, &body.trigger}) {
+    if (part->object) world.removeRigidBody(part->object.get());
+    part->Clear();
+  }
+  if (body.rigidbody) body.rigidbody->body = nullptr;
+  byObject.erase(body.gameObject);
+  const size_t index = body.index;
+  if (index + 1 != bodies.size()) {
+    bodies[index] = std::move(bodies.back());
+    bodies[index]->index = index;
+  }
+  bodies.pop_back();
+}
+
+void PhysicsImpl::Rebuild(PhysicsBody& body) {
+  btVector3 velocity(0, 0, 0), angularVelocity(0, 0, 0);
+  bool hadDynamics = false;
+  if (BodyPart* main = body.Main(); main && main->object) {
+    velocity = main->object->getLinearVelocity();
+    angularVelocity = main->object->getAngularVelocity();
+    hadDynamics = true;
+  }
+  for (BodyPart* part : {&body.solid, &body.trigger}) {
+    if (part->object) world.removeRigidBody(part->object.get());
+    part->Clear();
+  }
+  if (body.rigidbody) body.rigidbody->body = nullptr;
+  if (body.colliders.empty() && !body.rigidbody) {
+    DestroyBody(body);
+    return;
+  }
+  for (Collider* collider : body.colliders)
+    (collider->IsTrigger() ? body.trigger : body.solid).colliders.push_back(collider);
+  if (body.rigidbody)
+    (body.solid.colliders.empty() && !body.trigger.colliders.empty() ? body.trigger : body.solid).main = true;
+
+  body.stamp = body.transform->GetChangeStamp();
+  body.layer = body.gameObject->GetLayer();
+  body.scale = body.transform->GetLossyScale();
+  for (BodyPart* part : {&body.solid, &body.trigger})
+    if (!part->colliders.empty() || part->main) BuildPart(body, *part);
+  if (BodyPart* main = body.Main(); main && main->object) body.rigidbody->body = main->object.get();
+  ApplyBodySettings(body);
+  if (BodyPart* main = body.Main(); main && hadDynamics && main->IsDynamic()) {
+    main->object->setLinearVelocity(velocity);
+    main->object->setAngularVelocity(angularVelocity);
+  }
+}
+
+void PhysicsImpl::BuildPart(PhysicsBody& body, BodyPart& part) {
+  float smallest = std::numeric_limits<float>::max();
+  for (Collider* collider : part.colliders) {
+    BuiltShape built = MakeShape(*collider, body.scale);
+    smallest = std::min(smallest, built.smallestHalfExtent);
+    part.childLocal.emplace_back(btQuaternion::getIdentity(), ToBullet(collider->GetCenter() * body.scale));
+    part.shapes.push_back(std::move(built.shape));
+  }
+  part.sweepThreshold = part.colliders.empty() ? 0 : smallest;
+  btCollisionShape* shape = &emptyShape;
+  if (part.shapes.size() == 1 && part.childLocal[0].getOrigin().isZero()) {
+    shape = part.shapes[0].get();
+  } else if (!part.shapes.empty()) {
+    auto compound = std::make_unique<btCompoundShape>(true, static_cast<int>(part.shapes.size()));
+    for (size_t i = 0; i < part.shapes.size(); ++i) compound->addChildShape(part.childLocal[i], part.shapes[i].get());
+    part.top = std::move(compound);
+    shape = part.top.get();
+  }
+
+  const bool dynamic = part.IsDynamic();
+  const float mass = dynamic ? body.rigidbody->GetMass() : 0.0f;
+  btVector3 inertia(0, 0, 0);
+  if (dynamic) {
+    if (part.shapes.empty())
+      inertia.setValue(0.1f * mass, 0.1f * mass, 0.1f * mass);
+    else
+      shape->calculateLocalInertia(mass, inertia);
+  }
+  btRigidBody::btRigidBodyConstructionInfo info(mass, nullptr, shape, inertia);
+  info.m_startWorldTransform = PoseOf(*body.transform);
+  const PhysicsMaterial* material = part.colliders.empty() ? nullptr : part.colliders.front()->GetMaterial();
+  info.m_friction = material ? material->friction : 0.6f;
+  info.m_restitution = material ? material->bounciness : 0.0f;
+  part.object = std::make_unique<btRigidBody>(info);
+  btRigidBody& object = *part.object;
+  int flags = object.getCollisionFlags();
+  // Bullet marks massless bodies static, which puts them to sleep at once; ours move with their transforms.
+  if (!dynamic) flags = (flags & ~btCollisionObject::CF_STATIC_OBJECT) | btCollisionObject::CF_KINEMATIC_OBJECT;
+  if (part.trigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
+  object.setCollisionFlags(flags);
+  object.setUserPointer(&part);
+  object.setInterpolationWorldTransform(info.m_startWorldTransform);
+  part.previousPose = info.m_startWorldTransform;
+  // The broadphase filter decides every pair, so every group meets every mask here.
+  world.addRigidBody(part.object.get(), btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
+}
+
+void PhysicsImpl::ApplyBodySettings(PhysicsBody& body) {
+  BodyPart* main = body.Main();
+  if (!main || !main->object || !main->IsDynamic()) return;
+  const Rigidbody& rb = *body.rigidbody;
+  btRigidBody& object = *main->object;
+  const float step = Time::FixedDeltaTime();
+  appliedDragStep = step;
+  object.setDamping(DampingFor(rb.GetDrag(), step), DampingFor(rb.GetAngularDrag(), step));
+  if (rb.GetUseGravity()) {
+    object.setFlags(object.getFlags() & ~BT_DISABLE_WORLD_GRAVITY);
+    object.setGravity(world.getGravity());
+  } else {
+    object.setFlags(object.getFlags() | BT_DISABLE_WORLD_GRAVITY);
+    object.setGravity(btVector3(0, 0, 0));
+  }
+  using C = RigidbodyConstraints;
+  object.setLinearFactor(FactorFor(rb.GetConstraints(), C::FreezePositionX, C::FreezePositionY, C::FreezePositionZ));
+  object.setAngularFactor(FactorFor(rb.GetConstraints(), C::FreezeRotationX, C::FreezeRotationY, C::FreezeRotationZ));
+  if (!main->trigger && main->sweepThreshold > 0) {
+    // Bullet's own sweep for solid bodies that move further than their size in a step.
+    object.setCcdMotionThreshold(main->sweepThreshold);
+    object.setCcdSweptSphereRadius(main->sweepThreshold * 0.9f);
+  }
+  object.activate(true);
+}
+
+// ---- transforms -------------------------------------------------------------------------------------
+
+void PhysicsImpl::Sync(bool forStep) {
+  if (forStep && appliedDragStep != Time::FixedDeltaTime()) {
+    for (auto& body : bodies) ApplyBodySettings(*body);
+  }
+  for (size_t i = 0; i < bodies.size(); ++i) {
+    PhysicsBody& body = *bodies[i];
+    if (const int layer = body.gameObject->GetLayer(); layer != body.layer) {
+      body.layer = layer;
+      for (BodyPart* part : {&body.solid, &body.trigger})
+        if (part->object) world.refreshBroadphaseProxy(part->object.get());
+    }
+    if (forStep) {
+      for (BodyPart* part : {&body.solid, &body.trigger})
+        if (part->object) part->previousPose = part->object->getWorldTransform();
+    }
+    const uint64_t stamp = body.transform->GetChangeStamp();
+    if (stamp != body.stamp) {
+      body.stamp = stamp;
+      if (body.transform->GetLossyScale() != body.scale) {
+        Rebuild(body);
+        continue;
+      }
+      const btTransform pose = PoseOf(*body.transform);
+      for (BodyPart* part : {&body.solid, &body.trigger}) {
+        if (!part->object) continue;
+        btRigidBody& object = *part->object;
+        object.setWorldTransform(pose);
+        if (part->IsDynamic()) {
+          // A dynamic body set by code is teleported, not swept along the way.
+          object.setInterpolationWorldTransform(pose);
+          if (forStep) part->previousPose = pose;
+        }
+        object.activate(true);
+        if (!forStep) world.updateSingleAabb(&object);
+      }
+    }
+    BodyPart* main = body.Main();
+    if (main && main->IsDynamic()) {
+      BodyPart& follower = main == &body.solid ? body.trigger : body.solid;
+      if (follower.object && main->object->isActive()) {
+        follower.object->setWorldTransform(main->object->getWorldTransform());
+        follower.object->activate(true);
+        if (!forStep) world.updateSingleAabb(follower.object.get());
+      }
+    }
+  }
+}
+
+void PhysicsImpl::WriteBack() {
+  for (auto& owned : bodies) {
+    PhysicsBody& body = *owned;
+    BodyPart* main = body.Main();
+    if (!main || !main->IsDynamic() || !main->object->isActive()) continue;
+    const btTransform& pose = main->object->getWorldTransform();
+    body.transform->SetPosition(ToGlm(pose.getOrigin()));
+    body.transform->SetRotation(glm::normalize(ToGlm(pose.getRotation())));
+    body.stamp = body.transform->GetChangeStamp();
+  }
+}
+
+}  // namespace Engine

@@ -1,0 +1,91 @@
+#include "engine/ui/canvas.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/game_object.h"
+#include "engine/core/world.h"
+#include "engine/ui/event_system.h"
+#include "engine/ui/graphic.h"
+
+namespace Engine {
+
+REFLECT_ENUM(RenderMode,
+             {{"ScreenSpaceOverlay", RenderMode::ScreenSpaceOverlay}, {"WorldSpace", RenderMode::WorldSpace}});
+
+REFLECT_TYPE(Canvas) {
+  type.Field("renderMode", &Canvas::renderMode)
+      .Field("sortingOrder", &Canvas::sortingOrder)
+      .Field("scaleWithScreenSize", &Canvas::scaleWithScreenSize)
+      .Field("referenceResolution", &Canvas::referenceResolution)
+      .Field("matchWidthOrHeight", &Canvas::matchWidthOrHeight);
+}
+
+namespace {
+
+void LayoutChildren(const Transform& parent, const Rect& parentRect) {
+  for (Transform* child : parent.Children()) {
+    auto* rect = child->GetGameObject()->GetComponent<RectTransform>();
+    if (!rect) continue;  // a plain object ends the UI tree below it
+    rect->ApplyLayout(parentRect);
+    LayoutChildren(*child, rect->GetRect());
+  }
+}
+
+void Collect(const Transform& at, std::vector<Graphic*>& out) {
+  const GameObject& object = *at.GetGameObject();
+  if (!object.ActiveInHierarchy()) return;
+  for (const auto& component : object.Components())
+    if (auto* graphic = dynamic_cast<Graphic*>(component.get()); graphic && graphic->IsEnabled())
+      out.push_back(graphic);
+  for (Transform* child : at.Children()) Collect(*child, out);
+}
+
+}  // namespace
+
+void Canvas::Awake() {
+  if (!GetComponent<RectTransform>()) GetGameObject()->AddComponent<RectTransform>();
+  // Lay out now, so that elements woken after the canvas read their final positions in Awake.
+  Layout(World::Current().GetSubsystem<EventSystem>().GetScreenSize());
+}
+
+void Canvas::OnEnable() { World::Current().GetSubsystem<EventSystem>().AddCanvas(this); }
+
+void Canvas::OnDisable() {
+  if (auto* events = World::Current().FindSubsystem<EventSystem>()) events->RemoveCanvas(this);
+}
+
+float Canvas::ScaleFactorFor(glm::vec2 screenPixels) const {
+  if (!IsScreenSpace() || !scaleWithScreenSize) return 1.0f;
+  // A minimised window or an unset reference reports zero sizes; a factor of 1 keeps the layout finite.
+  if (screenPixels.x <= 0 || screenPixels.y <= 0 || referenceResolution.x <= 0 || referenceResolution.y <= 0)
+    return 1.0f;
+  // Blending in log space makes a 2x wider, 2x shorter screen meet halfway at 1, not at 1.25.
+  const float logWidth = std::log2(screenPixels.x / referenceResolution.x);
+  const float logHeight = std::log2(screenPixels.y / referenceResolution.y);
+  const float match = std::clamp(matchWidthOrHeight, 0.0f, 1.0f);
+  return std::exp2(logWidth + (logHeight - logWidth) * match);
+}
+
+void Canvas::Layout(glm::vec2 screenPixels) {
+  RectTransform* rect = GetComponent<RectTransform>();
+  if (!rect) return;
+  Transform* transform = GetTransform();
+  if (IsScreenSpace()) {
+    scaleFactor = ScaleFactorFor(screenPixels);
+    const glm::vec2 size = screenPixels / scaleFactor;
+    rect->anchorMin = rect->anchorMax = glm::vec2(0.0f);
+    rect->pivot = glm::vec2(0.5f);
+    rect->sizeDelta = size;
+    transform->SetRotation(glm::quat(1, 0, 0, 0));
+    transform->SetLocalScale({scaleFactor, scaleFactor, 1.0f});
+    transform->SetPosition({screenPixels * 0.5f, 0.0f});
+  } else {
+    scaleFactor = 1.0f;
+  }
+  LayoutChildren(*transform, rect->GetRect());
+}
+
+void Canvas::CollectGraphics(std::vector<Graphic*>& out) const { Collect(*GetTransform(), out); }
+
+}  // namespace Engine

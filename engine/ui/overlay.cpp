@@ -1,0 +1,39 @@
+#include "engine/ui/overlay.h"
+
+#include <algorithm>
+
+namespace Engine {
+
+Overlay::Overlay() { drawers.reserve(16); }
+
+Overlay& Overlay::Current() { return World::Current().GetSubsystem<Overlay>(); }
+
+void Overlay::Add(OverlayDrawer* drawer) {
+  if (std::find(drawers.begin(), drawers.end(), drawer) == drawers.end()) drawers.push_back(drawer);
+}
+
+void Overlay::Remove(OverlayDrawer* drawer) {
+  auto it = std::find(drawers.begin(), drawers.end(), drawer);
+  if (it == drawers.end()) return;
+  if (drawing) {
+    *it = nullptr;  // the loop below is walking the list; compact after it
+    holes = true;
+  } else {
+    drawers.erase(it);
+  }
+}
+
+void Overlay::Render() {
+  OverlayCanvas& canvas = backend ? backend->BeginFrame() : headless;
+  drawing = true;
+  for (size_t i = 0; i < drawers.size(); ++i)
+    if (OverlayDrawer* drawer = drawers[i]) drawer->OnOverlay(canvas);
+  drawing = false;
+  if (holes) {
+    std::erase(drawers, nullptr);
+    holes = false;
+  }
+  if (backend) backend->EndFrame();
+}
+
+}  // namespace Engine

@@ -1,0 +1,27 @@
+#include "engine/ui/text.h"
+
+namespace Engine {
+
+REFLECT_ENUM(TextAnchor, {{"UpperLeft", TextAnchor::UpperLeft},
+                          {"UpperCenter", TextAnchor::UpperCenter},
+                          {"UpperRight", TextAnchor::UpperRight},
+                          {"MiddleLeft", TextAnchor::MiddleLeft},
+                          {"MiddleCenter", TextAnchor::MiddleCenter},
+                          {"MiddleRight", TextAnchor::MiddleRight},
+                          {"LowerLeft", TextAnchor::LowerLeft},
+                          {"LowerCenter", TextAnchor::LowerCenter},
+                          {"LowerRight", TextAnchor::LowerRight}});
+
+REFLECT_TYPE(Text) {
+  type.Base<Graphic>()
+      .Field("text", &Text::text)
+      .Field("fontSize", &Text::fontSize)
+      .Field("alignment", &Text::alignment)
+      .Field("wrap", &Text::wrap)
+      .Field("lineSpacing", &Text::lineSpacing);
+}
+
+float HorizontalAlign(TextAnchor anchor) { return static_cast<float>(static_cast<int>(anchor) % 3) * 0.5f; }
+float VerticalAlign(TextAnchor anchor) { return 1.0f - static_cast<float>(static_cast<int>(anchor) / 3) * 0.5f; }
+
+}  // namespace Engine

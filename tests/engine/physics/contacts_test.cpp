@@ -1,0 +1,318 @@
+// Enter/Stay/Exit between movers and triggers, removal mid-contact, the layer matrix, callbacks that
+// tear the scene down, and fast movers against thin triggers.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "engine/core/game_object.h"
+#include "engine/core/world.h"
+#include "tests/engine/physics/physics_test_support.h"
+
+namespace Engine::Testing {
+namespace {
+
+using Journal = std::vector<std::string>;
+
+enum class MoverKind { KinematicBody, NoBody, DynamicBodyByVelocity };
+
+struct MoverCase {
+  const char* name;
+  MoverKind kind;
+  int stays;  ///< Bullet finds a body it moves itself from the pose at the start of the step: one more
+};
+
+class MoverThroughTrigger : public PhysicsTest, public ::testing::WithParamInterface<MoverCase> {};
+
+GameObject* MakeMover(MoverKind kind, const glm::vec3& start, float radius, float speed, int layer = 0) {
+  GameObject* mover = GameObject::Create("mover");
+  mover->GetTransform()->SetPosition(start);
+  mover->SetLayer(layer);
+  mover->AddComponent<SphereCollider>()->SetRadius(radius);
+  if (kind == MoverKind::KinematicBody) mover->AddComponent<Rigidbody>()->SetIsKinematic(true);
+  if (kind == MoverKind::DynamicBodyByVelocity) {
+    auto* body = mover->AddComponent<Rigidbody>();
+    body->SetUseGravity(false);
+    body->SetVelocity({speed, 0, 0});
+  }
+  return mover;
+}
+
+TEST_P(MoverThroughTrigger, EntersOnceStaysWhileInsideExitsOnce) {
+  GameObject* gate = Object("gate", {0, 0, 0});
+  Box(gate, {1, 1, 1}, true);
+  ContactRecorder* gateLog = Record(gate);
+  // 0.3 units per step; overlapping at x = -0.6, -0.3, 0, 0.3, 0.6 (|x| < 0.5 + 0.25).
+  const float speed = 0.3f / STEP;
+  GameObject* mover = MakeMover(GetParam().kind, {-3, 0, 0}, 0.25f, speed);
+  ContactRecorder* moverLog = Record(mover);
+  for (int i = 1; i <= 20; ++i) {
+    if (GetParam().kind != MoverKind::DynamicBodyByVelocity) mover->GetTransform()->SetPosition({-3 + 0.3f * i, 0, 0});
+    Steps(1);
+  }
+  EXPECT_EQ(gateLog->enters, 1);
+  EXPECT_EQ(gateLog->stays, GetParam().stays);
+  EXPECT_EQ(gateLog->exits, 1);
+  EXPECT_EQ(moverLog->enters, 1);
+  EXPECT_EQ(moverLog->stays, GetParam().stays);
+  EXPECT_EQ(moverLog->exits, 1);
+  ASSERT_FALSE(contactJournal.empty());
+  EXPECT_EQ(contactJournal.front().find("TriggerEnter"), contactJournal.front().find(' ') + 1);
+  EXPECT_NE(contactJournal.back().find("TriggerExit"), std::string::npos);
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, MoverThroughTrigger,
+                         ::testing::Values(MoverCase{"KinematicBody", MoverKind::KinematicBody, 4},
+                                           MoverCase{"NoBody", MoverKind::NoBody, 4},
+                                           MoverCase{"DynamicBodyByVelocity", MoverKind::DynamicBodyByVelocity, 5}),
+                         CaseName());
+
+// ---- leaving the world while touching ---------------------------------------------------------------
+
+struct LeaveCase {
+  const char* name;
+  void (*leave)(GameObject* mover);
+  bool moverHearsExit;  ///< the side that left gets its own Exit only when it still exists and is active
+};
+
+class LeavingMidContact : public PhysicsTest, public ::testing::WithParamInterface<LeaveCase> {};
+
+TEST_P(LeavingMidContact, SendsExitOnceAndNothingAfter) {
+  GameObject* gate = Object("gate", {0, 0, 0});
+  Box(gate, {2, 2, 2}, true);
+  ContactRecorder* gateLog = Record(gate);
+  GameObject* mover = MakeMover(MoverKind::KinematicBody, {0, 0, 0}, 0.25f, 0);
+  Ref<ContactRecorder> moverLog = Record(mover);
+  Steps(3);
+  ASSERT_EQ(gateLog->enters, 1);
+  ASSERT_EQ(gateLog->stays, 2);
+
+  GetParam().leave(mover);
+  Steps(1);  // destroyed objects are flushed at the end of this frame
+  EXPECT_EQ(gateLog->exits, 1);
+  if (moverLog) {
+    EXPECT_EQ(moverLog->exits, GetParam().moverHearsExit ? 1 : 0);
+  }
+  const int staysBefore = gateLog->stays;
+  Steps(5);
+  EXPECT_EQ(gateLog->exits, 1);
+  EXPECT_EQ(gateLog->stays, staysBefore);
+  EXPECT_EQ(gateLog->enters, 1);
+  EXPECT_EQ(PhysicsWorld::Get().TouchingCount(*gate->GetComponent<BoxCollider>()), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ways, LeavingMidContact,
+    ::testing::Values(LeaveCase{"DisableCollider",
+                                [](GameObject* m) { m->GetComponent<SphereCollider>()->SetEnabled(false); }, true},
+                      LeaveCase{"DeactivateObject", [](GameObject* m) { m->SetActive(false); }, false},
+                      LeaveCase{"DestroyObject", [](GameObject* m) { Destroy(m); }, false},
+                      LeaveCase{"DestroyColliderNow",
+                                [](GameObject* m) { DestroyImmediate(m->GetComponent<SphereCollider>()); }, true}),
+    CaseName());
+
+TEST_F(PhysicsTest, DisabledColliderExitsAtOnceAndEntersAgainWhenEnabled) {
+  GameObject* gate = Object("gate", {0, 0, 0});
+  BoxCollider* gateBox = Box(gate, {2, 2, 2}, true);
+  GameObject* mover = MakeMover(MoverKind::KinematicBody, {0, 0, 0}, 0.25f, 0);
+  ContactRecorder* moverLog = Record(mover);
+  Steps(2);
+  gateBox->SetEnabled(false);
+  EXPECT_EQ(moverLog->exits, 1) << "the Exit is sent by the switch itself, not at the next step";
+  Steps(2);
+  EXPECT_EQ(moverLog->enters, 1);
+  gateBox->SetEnabled(true);
+  Steps(1);
+  EXPECT_EQ(moverLog->enters, 2);
+  EXPECT_EQ(moverLog->exits, 1);
+}
+
+// ---- the layer matrix -------------------------------------------------------------------------------
+
+TEST_F(PhysicsTest, LayerPairSwitchedOffSendsNothing) {
+  Layers::SetCollide(8, 9, false);
+  GameObject* gate = Object("gate", {0, 0, 0}, 9);
+  Box(gate, {1, 1, 1}, true);
+  ContactRecorder* gateLog = Record(gate);
+  GameObject* mover = MakeMover(MoverKind::KinematicBody, {-3, 0, 0}, 0.25f, 0, 8);
+  ContactRecorder* moverLog = Record(mover);
+  for (int i = 1; i <= 20; ++i) {
+    mover->GetTransform()->SetPosition({-3 + 0.3f * i, 0, 0});
+    Steps(1);
+  }
+  EXPECT_TRUE(contactJournal.empty()) << contactJournal.front();
+  EXPECT_EQ(gateLog->enters + moverLog->enters, 0);
+}
+
+struct SwitchCase {
+  const char* name;
+  void (*change)(GameObject* mover);
+};
+
+class SwitchedOffMidContact : public PhysicsTest, public ::testing::WithParamInterface<SwitchCase> {};
+
+TEST_P(SwitchedOffMidContact, ExitsAtTheNextStep) {
+  GameObject* gate = Object("gate", {0, 0, 0}, 11);
+  Box(gate, {2, 2, 2}, true);
+  ContactRecorder* gateLog = Record(gate);
+  GameObject* mover = MakeMover(MoverKind::KinematicBody, {0, 0, 0}, 0.25f, 0, 0);
+  Steps(2);
+  ASSERT_EQ(gateLog->enters, 1);
+  GetParam().change(mover);
+  Steps(1);
+  EXPECT_EQ(gateLog->exits, 1);
+  Steps(3);
+  EXPECT_EQ(gateLog->exits, 1);
+  EXPECT_EQ(gateLog->enters, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Changes, SwitchedOffMidContact,
+                         ::testing::Values(SwitchCase{"MatrixCell",
+                                                      [](GameObject*) { Layers::SetCollide(0, 11, false); }},
+                                           // Projectile (12) never meets IgnoreProjectile (11).
+                                           SwitchCase{"ObjectLayer", [](GameObject* m) { m->SetLayer(12); }}),
+                         CaseName());
+
+TEST_F(PhysicsTest, ProjectilesNeverMeetIgnoreProjectile) {
+  GameObject* spent = Object("spentVoxel", {0, 0, 0}, 11);
+  Box(spent, {1, 1, 1});
+  Body(spent, false, false);
+  GameObject* shot = MakeMover(MoverKind::KinematicBody, {0, 0, 0}, 0.2f, 0, 12);
+  shot->GetComponent<SphereCollider>()->SetIsTrigger(true);
+  Record(shot);
+  Steps(3);
+  EXPECT_TRUE(contactJournal.empty());
+}
+
+// ---- callbacks that change the scene ----------------------------------------------------------------
+
+enum class Reaction { DestroyBoth, DestroyBothNow, CloneSelf };
+
+class Reactor : public Component {
+ public:
+  Reaction reaction = Reaction::DestroyBoth;
+  void OnTriggerEnter(Collider* other) override {
+    contactJournal.push_back(GetName() + " enter " + other->GetName());
+    switch (reaction) {
+      case Reaction::DestroyBoth:
+        Destroy(other->GetGameObject());
+        Destroy(GetGameObject());
+        break;
+      case Reaction::DestroyBothNow:
+        DestroyImmediate(other->GetGameObject());
+        DestroyImmediate(GetGameObject());
+        break;
+      case Reaction::CloneSelf:
+        if (GetName() == "shot") Instantiate(*GetGameObject());
+        break;
+    }
+  }
+  REFLECTED(Reactor);
+};
+REFLECT_ENUM(Reaction, {{"DestroyBoth", Reaction::DestroyBoth},
+                        {"DestroyBothNow", Reaction::DestroyBothNow},
+                        {"CloneSelf", Reaction::CloneSelf}});
+REFLECT_TYPE(Reactor) { type.Field("reaction", &Reactor::reaction); }
+
+struct ReactionCase {
+  const char* name;
+  Reaction reaction;
+  Journal expected;
+  size_t objectsLeft;  ///< besides nothing else: the scene holds only what the test made
+};
+
+class CallbackChangesScene : public PhysicsTest, public ::testing::WithParamInterface<ReactionCase> {};
+
+TEST_P(CallbackChangesScene, StepCompletesAndHandlesStaySound) {
+  // One shot touching two gates in the same step.
+  for (float x : {-0.3f, 0.3f}) {
+    GameObject* gate = Object(x < 0 ? "gateA" : "gateB", {x, 0, 0});
+    Box(gate, {0.5f, 1, 1}, true);
+  }
+  GameObject* shot = MakeMover(MoverKind::KinematicBody, {0, 0, 0}, 0.2f, 0);
+  shot->SetName("shot");
+  shot->AddComponent<Reactor>()->reaction = GetParam().reaction;
+  Steps(1);
+  Steps(2);
+  Journal journal = contactJournal, expected = GetParam().expected;
+  std::sort(journal.begin(), journal.end());
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(journal, expected);
+  EXPECT_EQ(world->ObjectCount(), GetParam().objectsLeft);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Reactions, CallbackChangesScene,
+    ::testing::Values(
+        // Deferred removal: every contact of the step is still delivered.
+        ReactionCase{"DestroyBoth", Reaction::DestroyBoth, {"shot enter gateA", "shot enter gateB"}, 0},
+        // Immediate removal: the rest of the step skips what is gone.
+        ReactionCase{"DestroyBothNow", Reaction::DestroyBothNow, {"shot enter gateA"}, 1},
+        // One clone per Enter, made where the shot is: each enters both gates at the next step.
+        ReactionCase{"CloneSelf",
+                     Reaction::CloneSelf,
+                     {"shot enter gateA", "shot enter gateB", "shot(Clone) enter gateA", "shot(Clone) enter gateB",
+                      "shot(Clone) enter gateA", "shot(Clone) enter gateB"},
+                     5}),
+    CaseName());
+
+// ---- fast movers and thin triggers ------------------------------------------------------------------
+
+enum class Shot { MovedByCode, MovedByCodeNoBody, Impulse, SolidByImpulse };
+
+struct FastCase {
+  const char* name;
+  Shot shot;
+};
+
+class FastProjectile : public PhysicsTest, public ::testing::WithParamInterface<FastCase> {};
+
+TEST_P(FastProjectile, MeetsAThinWallItCrossesBetweenSteps) {
+  constexpr float SPEED = 60.0f;  // 1.2 units per step against 0.2 of wall
+  const bool solid = GetParam().shot == Shot::SolidByImpulse;
+  GameObject* wall = Object("wall", {0, 0, 10.5f});
+  Box(wall, {4, 4, 0.2f}, !solid);
+  ContactRecorder* wallLog = Record(wall);
+  GameObject* shot = Object("shot", {0, 0, 0});
+  Sphere(shot, 0.05f, !solid);
+  if (GetParam().shot == Shot::MovedByCode) Body(shot, true);
+  Rigidbody* body = nullptr;
+  if (GetParam().shot == Shot::Impulse || solid) {
+    body = Body(shot, false, false);
+    body->AddForce({0, 0, SPEED * body->GetMass()}, ForceMode::Impulse);
+  }
+  for (int i = 1; i <= 20; ++i) {
+    if (!body) shot->GetTransform()->SetPosition({0, 0, SPEED * STEP * static_cast<float>(i)});
+    Steps(1);
+  }
+  EXPECT_EQ(wallLog->enters, 1);
+  if (solid) {
+    EXPECT_LT(shot->GetTransform()->GetPosition().z, 10.5f) << "a solid shot must not tunnel through";
+  } else {
+    EXPECT_EQ(wallLog->exits, 1);
+    EXPECT_GT(shot->GetTransform()->GetPosition().z, 20.0f);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Shots, FastProjectile,
+                         ::testing::Values(FastCase{"MovedByCode", Shot::MovedByCode},
+                                           FastCase{"MovedByCodeNoBody", Shot::MovedByCodeNoBody},
+                                           FastCase{"TriggerByImpulse", Shot::Impulse},
+                                           FastCase{"SolidByImpulse", Shot::SolidByImpulse}),
+                         CaseName());
+
+TEST_F(PhysicsTest, TeleportIsNotSweptThroughWhatLiesBetween) {
+  GameObject* wall = Object("wall", {0, 0, 50});
+  Box(wall, {4, 4, 0.2f}, true);
+  ContactRecorder* wallLog = Record(wall);
+  GameObject* runner = Object("runner", {0, 0, 100});
+  Sphere(runner, 0.5f, true);
+  Body(runner, true);
+  Steps(1);
+  runner->GetTransform()->SetPosition({0, 0, 0});  // back to the start of the road
+  Steps(2);
+  EXPECT_EQ(wallLog->enters, 0);
+}
+
+}  // namespace
+}  // namespace Engine::Testing

@@ -41,8 +41,8 @@ std::optional<int> ParseCommandLine(int argc, char** argv, RunSettings& settings
     return app.exit(e);
   }
   settings.seedGiven = app.count("--seed") > 0;
-  if (check->count() > 0 && settings.checkContentDir.empty()) settings.checkContentDir = settings.assetsDir;
   if (settings.assetsDir.empty()) settings.assetsDir = RS_ASSETS_DIR;
+  if (check->count() > 0 && settings.checkContentDir.empty()) settings.checkContentDir = settings.assetsDir;
   return std::nullopt;
 }
 

@@ -1,14 +1,6 @@
 #pragma once
-// Where a text sits inside its rectangle.
+// The game speaks of a global TextAnchor; it is the engine's.
 
-enum class TextAnchor {
-  UpperLeft,
-  UpperCenter,
-  UpperRight,
-  MiddleLeft,
-  MiddleCenter,
-  MiddleRight,
-  LowerLeft,
-  LowerCenter,
-  LowerRight
-};
+#include "engine/core/text_anchor.h"
+
+using TextAnchor = Engine::TextAnchor;

@@ -18,14 +18,14 @@ namespace {
 
 // Seconds of a WAV in any format SDL reads; no audio device is needed for this.
 float WavLength(const std::vector<uint8_t>& bytes) {
-  SDL_AudioSpec spec;
+  SDL_AudioSpec format;
   Uint8* buffer = nullptr;
   Uint32 length = 0;
-  if (!SDL_LoadWAV_RW(SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())), 1, &spec, &buffer, &length))
+  if (!SDL_LoadWAV_RW(SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())), 1, &format, &buffer, &length))
     return -1.0f;
   SDL_FreeWAV(buffer);
-  const int frameBytes = SDL_AUDIO_BITSIZE(spec.format) / 8 * spec.channels;
-  return frameBytes > 0 && spec.freq > 0 ? static_cast<float>(length / frameBytes) / static_cast<float>(spec.freq) : 0;
+  const int frameBytes = SDL_AUDIO_BITSIZE(format.format) / 8 * format.channels;
+  return frameBytes > 0 && format.freq > 0 ? static_cast<float>(length / frameBytes) / static_cast<float>(format.freq) : 0;
 }
 
 float ChunkLength(const Mix_Chunk* chunk) {

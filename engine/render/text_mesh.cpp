@@ -9,15 +9,6 @@
 
 namespace Engine {
 
-REFLECT_ENUM(TextAnchor, {{"UpperLeft", TextAnchor::UpperLeft},
-                          {"UpperCenter", TextAnchor::UpperCenter},
-                          {"UpperRight", TextAnchor::UpperRight},
-                          {"MiddleLeft", TextAnchor::MiddleLeft},
-                          {"MiddleCenter", TextAnchor::MiddleCenter},
-                          {"MiddleRight", TextAnchor::MiddleRight},
-                          {"LowerLeft", TextAnchor::LowerLeft},
-                          {"LowerCenter", TextAnchor::LowerCenter},
-                          {"LowerRight", TextAnchor::LowerRight}});
 REFLECT_ENUM(TextAlignment,
              {{"Left", TextAlignment::Left}, {"Center", TextAlignment::Center}, {"Right", TextAlignment::Right}});
 

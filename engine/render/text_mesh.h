@@ -9,22 +9,13 @@
 #include "engine/core/color.h"
 #include "engine/render/drawable.h"
 
+#include "engine/core/text_anchor.h"
+
 namespace Engine {
 
 class Font;
 class Mesh;
 
-enum class TextAnchor {
-  UpperLeft,
-  UpperCenter,
-  UpperRight,
-  MiddleLeft,
-  MiddleCenter,
-  MiddleRight,
-  LowerLeft,
-  LowerCenter,
-  LowerRight
-};
 enum class TextAlignment { Left, Center, Right };
 
 class TextMesh final : public Drawable {

@@ -2,15 +2,6 @@
 
 namespace Engine {
 
-REFLECT_ENUM(TextAnchor, {{"UpperLeft", TextAnchor::UpperLeft},
-                          {"UpperCenter", TextAnchor::UpperCenter},
-                          {"UpperRight", TextAnchor::UpperRight},
-                          {"MiddleLeft", TextAnchor::MiddleLeft},
-                          {"MiddleCenter", TextAnchor::MiddleCenter},
-                          {"MiddleRight", TextAnchor::MiddleRight},
-                          {"LowerLeft", TextAnchor::LowerLeft},
-                          {"LowerCenter", TextAnchor::LowerCenter},
-                          {"LowerRight", TextAnchor::LowerRight}});
 
 REFLECT_TYPE(Text) {
   type.Base<Graphic>()

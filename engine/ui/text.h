@@ -7,19 +7,10 @@
 
 #include "engine/ui/graphic.h"
 
+#include "engine/core/text_anchor.h"
+
 namespace Engine {
 
-enum class TextAnchor {
-  UpperLeft,
-  UpperCenter,
-  UpperRight,
-  MiddleLeft,
-  MiddleCenter,
-  MiddleRight,
-  LowerLeft,
-  LowerCenter,
-  LowerRight
-};
 
 class Text final : public Graphic {
  public:

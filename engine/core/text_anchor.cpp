@@ -1,6 +1,8 @@
-#include "core/text_anchor.h"
+#include "engine/core/text_anchor.h"
 
 #include "engine/core/reflection.h"
+
+namespace Engine {
 
 REFLECT_ENUM(TextAnchor, {{"UpperLeft", TextAnchor::UpperLeft},
                           {"UpperCenter", TextAnchor::UpperCenter},
@@ -11,3 +13,5 @@ REFLECT_ENUM(TextAnchor, {{"UpperLeft", TextAnchor::UpperLeft},
                           {"LowerLeft", TextAnchor::LowerLeft},
                           {"LowerCenter", TextAnchor::LowerCenter},
                           {"LowerRight", TextAnchor::LowerRight}});
+
+}  // namespace Engine

@@ -14,15 +14,17 @@ target_link_libraries(game PUBLIC engine)
 
 # Links a program against the whole engine (and the game when GAME is given).
 # The archives are also named as whole archives ahead of everything else; linking them normally as
-# well keeps their usage requirements and build order.
+# well keeps their usage requirements and build order. They go in one option because CMake drops
+# repeated link options, which would leave the second archive linked only in part.
 function(rs_link_program target)
   cmake_parse_arguments(ARG "GAME" "" "" ${ARGN})
+  set(archives "$<TARGET_FILE:engine>")
   if(ARG_GAME)
     target_link_libraries(${target} PRIVATE game)
-    target_link_options(${target} PRIVATE "LINKER:--whole-archive" "$<TARGET_FILE:game>" "LINKER:--no-whole-archive")
+    set(archives "$<TARGET_FILE:game>,$<TARGET_FILE:engine>")
   endif()
   target_link_libraries(${target} PRIVATE engine)
-  target_link_options(${target} PRIVATE "LINKER:--whole-archive" "$<TARGET_FILE:engine>" "LINKER:--no-whole-archive")
+  target_link_options(${target} PRIVATE "LINKER:--whole-archive,${archives},--no-whole-archive")
 endfunction()
 
 # rs_add_program(NAME SOURCES... [GAME]): an executable linked with the whole engine (and game).

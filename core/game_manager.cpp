@@ -2,7 +2,7 @@
 
 #include "core/corvale_config.h"
 #include "core/fps_display.h"
-#include "core/game_resources.h"
+#include "engine/content/resources.h"
 #include "core/level_manager_scene_mode.h"
 #include "core/level_manager_so_mode.h"
 #include "engine/core/log.h"
@@ -45,7 +45,7 @@ void GameManager::Start() { SetLevelModeConfigs(); }
 
 void GameManager::LoadConfigIfMissing() {
   if (corvaleConfig) return;
-  corvaleConfig = GameResources::Load<CorvaleConfig>(CorvaleConfig::RESOURCE_NAME);
+  corvaleConfig = Engine::Resources::Load<CorvaleConfig>(CorvaleConfig::RESOURCE_NAME);
   if (corvaleConfig) return;
   // Without the asset no mode could be chosen at all; the defaults at least run the level-data mode.
   Engine::Log::Warning("GameManager: no '{}' asset in the resources; using the default configuration",

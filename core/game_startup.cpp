@@ -2,21 +2,36 @@
 
 #include <fmt/format.h>
 
-#include "core/code_scenes.h"
 #include "core/corvale_config.h"
-#include "core/game_manager.h"
-#include "core/game_resources.h"
 #include "core/level_manager.h"
+#include "engine/content/project_settings.h"
+#include "engine/content/resources.h"
+#include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "engine/services/services.h"
+
+namespace {
+
+// The build list that numbers one scene per level from build index 2 (assets/project.json).
+constexpr std::string_view SCENE_MODE_PROFILE = "SceneMode";
+
+}  // namespace
 
 bool GameStartup::Start(Engine::World& world, const GameStartupOptions& options) {
   Engine::SetServiceDataDirectory(options.dataDir);
   Engine::SetRemoteConfigPath(options.remoteConfigPath);
-  CodeScenes::InstallResources();
-  CorvaleConfig* config = GameResources::Load<CorvaleConfig>(CorvaleConfig::RESOURCE_NAME);
-  if (options.sceneMode) config->sceneModeEnabled = *options.sceneMode;
-  CodeScenes::SetBuildScenes(world, config->sceneModeEnabled);
+  Engine::ProjectSettings settings;
+  if (!Engine::ReadProjectSettings(Engine::Content::Current(), settings)) {
+    Engine::Log::Error("the game cannot start without its project settings (project.json)");
+    return false;
+  }
+  // The override changes the loaded asset, so that the game manager reads the same mode it was built for.
+  bool sceneMode = false;
+  if (auto* config = Engine::Resources::Load<CorvaleConfig>(CorvaleConfig::RESOURCE_NAME)) {
+    if (options.sceneMode) config->sceneModeEnabled = *options.sceneMode;
+    sceneMode = config->sceneModeEnabled;
+  }
+  Engine::ApplyProjectSettings(settings, sceneMode ? SCENE_MODE_PROFILE : std::string_view{});
   return world.LoadSceneNow(0);
 }
 

@@ -59,7 +59,7 @@ void PrintProgress(World& world, const GameHooks& hooks, int frame, int total) {
 }  // namespace
 
 int RunGame(const RunSettings& settings, const GameHooks& hooks) {
-  Content::SetDefaultAssetsDir(settings.assetsDir);
+  if (!settings.assetsDir.empty()) Content::SetDefaultAssetsDir(settings.assetsDir);
   if (!settings.checkContentDir.empty()) {
     const int problems = CheckContent(settings.checkContentDir, std::cout);
     std::cout << (problems == 0 ? "content checks clean\n" : fmt::format("{} content problem(s)\n", problems));

@@ -6,6 +6,7 @@
 
 #include "engine/content/asset_path.h"
 #include "engine/content/content_internal.h"
+#include "engine/core/log.h"
 #include "engine/core/time.h"
 #include "engine/core/world.h"
 
@@ -23,13 +24,14 @@ std::string SceneNameOf(const std::string& path) {
   return name;
 }
 
-void ReadScenes(FileContext& file, const json& list, ProjectSettings& settings) {
+void ReadScenes(FileContext& file, const json& list, const std::string& pointer,
+                std::vector<BuildSceneInfo>& scenes) {
   if (!list.is_array()) {
-    file.Report("/scenes", "expected a list of scene paths, got " + Describe(list));
+    file.Report(pointer, "expected a list of scene paths, got " + Describe(list));
     return;
   }
   for (size_t i = 0; i < list.size(); ++i) {
-    const std::string at = ChildPointer("/scenes", i);
+    const std::string at = ChildPointer(pointer, i);
     const json& entry = list[i];
     BuildSceneInfo scene;
     const json* path = &entry;
@@ -47,8 +49,17 @@ void ReadScenes(FileContext& file, const json& list, ProjectSettings& settings) 
       if (scene.name.empty()) scene.name = SceneNameOf(*normal);
     }
     // A broken entry keeps its place, so that the build indices after it stay what the designer wrote.
-    settings.scenes.push_back(std::move(scene));
+    scenes.push_back(std::move(scene));
   }
+}
+
+void ReadProfiles(FileContext& file, const json& profiles, ProjectSettings& settings) {
+  if (!profiles.is_object()) {
+    file.Report("/buildProfiles", "expected {\"profile name\": [scene paths]}, got " + Describe(profiles));
+    return;
+  }
+  for (const auto& [name, list] : profiles.items())
+    ReadScenes(file, list, ChildPointer("/buildProfiles", name), settings.buildProfiles[name]);
 }
 
 void ReadLayers(FileContext& file, const json& list, ProjectSettings& settings) {
@@ -116,7 +127,9 @@ bool ReadProjectSettings(Content& content, ProjectSettings& settings) {
   if (const auto layers = document->find("layers"); layers != document->end()) ReadLayers(file, *layers, settings);
   for (const auto& [key, value] : document->items()) {
     if (key == "scenes") {
-      ReadScenes(file, value, settings);
+      ReadScenes(file, value, "/scenes", settings.scenes);
+    } else if (key == "buildProfiles") {
+      ReadProfiles(file, value, settings);
     } else if (key == "tags") {
       if (!value.is_array()) {
         file.Report("/tags", "expected a list of tag names, got " + Describe(value));
@@ -145,14 +158,22 @@ bool ReadProjectSettings(Content& content, ProjectSettings& settings) {
   return true;
 }
 
-void ApplyProjectSettings(const ProjectSettings& settings) {
+void ApplyProjectSettings(const ProjectSettings& settings, std::string_view profile) {
   Layers::Reset();
   for (int i = 0; i < Layers::COUNT; ++i) Layers::SetName(i, settings.layers[static_cast<size_t>(i)]);
   for (const auto& [a, b] : settings.ignoredCollisions) Layers::SetCollide(a, b, false);
   Tags::Set(settings.tags);
   Time::SetFixedDeltaTime(settings.fixedDeltaSeconds);
+  const std::vector<BuildSceneInfo>* list = &settings.scenes;
+  if (!profile.empty()) {
+    if (const auto found = settings.buildProfiles.find(profile); found != settings.buildProfiles.end()) {
+      list = &found->second;
+    } else {
+      Log::Warning("{}: no build profile '{}'; using the default scene list", PROJECT_FILE, profile);
+    }
+  }
   std::vector<SceneEntry> scenes;
-  for (const BuildSceneInfo& scene : settings.scenes) {
+  for (const BuildSceneInfo& scene : *list) {
     std::string path = scene.path;
     scenes.push_back(SceneEntry{scene.name, [path] {
                                   if (path.empty()) return false;  // its entry was reported when read
@@ -162,10 +183,10 @@ void ApplyProjectSettings(const ProjectSettings& settings) {
   World::Current().SetBuildScenes(std::move(scenes));
 }
 
-bool LoadProjectSettings() {
+bool LoadProjectSettings(std::string_view profile) {
   ProjectSettings settings;
   if (!ReadProjectSettings(Content::Current(), settings)) return false;
-  ApplyProjectSettings(settings);
+  ApplyProjectSettings(settings, profile);
   return true;
 }
 

@@ -1,9 +1,12 @@
 #pragma once
 // The project settings in assets/project.json: the build list of scenes, tags, the 32 layer names,
-// the pairs of layers that do not collide, and the fixed time step.
+// the pairs of layers that do not collide, and the fixed time step. A build profile is a named build
+// list used instead of the default one (a game built one scene per level numbers its scenes apart).
 
 #include <array>
+#include <map>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -20,6 +23,7 @@ struct BuildSceneInfo {
 
 struct ProjectSettings {
   std::vector<BuildSceneInfo> scenes;  ///< by build index
+  std::map<std::string, std::vector<BuildSceneInfo>, std::less<>> buildProfiles;
   std::vector<std::string> tags;
   std::array<std::string, Layers::COUNT> layers{"Default", "TransparentFX", "Ignore Raycast", "", "Water", "UI"};
   std::vector<std::pair<int, int>> ignoredCollisions;  ///< layer pairs that never touch
@@ -31,10 +35,11 @@ struct ProjectSettings {
 bool ReadProjectSettings(Content& content, ProjectSettings& settings);
 
 /// Sets layers, the collision matrix, tags and the fixed step, and gives the running world a build
-/// list whose entries build each scene from its file through Content::Current().
-void ApplyProjectSettings(const ProjectSettings& settings);
+/// list whose entries build each scene from its file through Content::Current(): the list of the
+/// build profile `profile` when given (a missing profile warns and keeps the default list).
+void ApplyProjectSettings(const ProjectSettings& settings, std::string_view profile = {});
 
 /// Reads and applies project.json of the running world's content; false when it could not be read.
-bool LoadProjectSettings();
+bool LoadProjectSettings(std::string_view profile = {});
 
 }  // namespace Engine

@@ -1,4 +1,4 @@
-// The game manager's run through the code-built content in both level modes: start-up, set-up,
+// The game manager's run through the shipped content in both level modes: start-up, set-up,
 // completion, failure, their analytics, and the counters saved at quit.
 
 #include <gtest/gtest.h>
@@ -6,7 +6,6 @@
 #include "core/corvale_config.h"
 #include "core/fps_display.h"
 #include "core/game_manager.h"
-#include "core/game_resources.h"
 #include "core/game_startup.h"
 #include "core/keys.h"
 #include "core/level_generator.h"
@@ -14,6 +13,7 @@
 #include "core/level_manager_so_mode.h"
 #include "core/remote_config_data.h"
 #include "core/save_manager.h"
+#include "engine/content/resources.h"
 #include "engine/services/debug_console.h"
 #include "tests/core/flow_fixture.h"
 
@@ -120,9 +120,8 @@ TEST_F(GameFlowTest, FailureCarriesTheStartedNumberAndDoesNotAdvance) {
 }
 
 TEST_F(GameFlowTest, FrameRateDisplayFollowsTheConfiguration) {
-  GameResources::Clear();
   StartGame(false);
-  GameResources::Load<CorvaleConfig>(CorvaleConfig::RESOURCE_NAME)->fpsDisplayEnabled = false;
+  Engine::Resources::Load<CorvaleConfig>(CorvaleConfig::RESOURCE_NAME)->fpsDisplayEnabled = false;
   auto* fps = Manager()->GetComponent<FPSDisplay>();
   ASSERT_TRUE(fps->IsEnabled());
   Frames(1);
@@ -130,6 +129,14 @@ TEST_F(GameFlowTest, FrameRateDisplayFollowsTheConfiguration) {
 }
 
 TEST_F(GameFlowTest, MissingConfigurationWarnsAndRunsWithTheDefaults) {
+  // A content folder without the resources folder, for this test's world only.
+  struct AssetsDirGuard {
+    std::string shipped = Engine::Content::DefaultAssetsDir();
+    ~AssetsDirGuard() { Engine::Content::SetDefaultAssetsDir(shipped); }
+  } guard;
+  Engine::Content::SetDefaultAssetsDir(::testing::TempDir());
+  world.reset();
+  world = std::make_unique<Engine::World>();
   world->SetBuildScenes({{"Startup", [] {
                             Engine::GameObject::Create("GameManager")->AddComponent<GameManager>();
                             return true;

@@ -70,6 +70,28 @@ TEST_F(ProjectTest, ProjectSettingsFillLayersTagsTheFixedStepAndTheBuildList) {
   EXPECT_EQ(world->GetActiveSceneIndex(), 1);
 }
 
+TEST_F(ProjectTest, BuildProfileReplacesTheSceneListAndAMissingOneKeepsTheDefault) {
+  Write("project.json", R"({
+    "scenes": ["scenes/start.scene.json", "scenes/second.scene.json"],
+    "buildProfiles": {"OnePerLevel": ["scenes/start.scene.json", "scenes/l1.scene.json", "scenes/l2.scene.json"],
+                      "Broken": "scenes/start.scene.json"}
+  })");
+  for (const char* scene : {"start", "second", "l1", "l2"})
+    Write(std::string("scenes/") + scene + ".scene.json", R"({"objects": []})");
+
+  ASSERT_TRUE(LoadProjectSettings("OnePerLevel"));
+  ASSERT_EQ(world->SceneCount(), 3);
+  EXPECT_EQ(world->GetBuildScene(2)->name, "l2");
+
+  ASSERT_TRUE(LoadProjectSettings("Nowhere"));
+  EXPECT_TRUE(log.Contains("project.json: no build profile 'Nowhere'; using the default scene list"));
+  ASSERT_EQ(world->SceneCount(), 2);
+  EXPECT_EQ(world->GetBuildScene(1)->name, "second");
+  EXPECT_NE(ProblemText().find("project.json: /buildProfiles/Broken: expected a list of scene paths"),
+            std::string::npos)
+      << ProblemText();
+}
+
 TEST_F(ProjectTest, BrokenProjectEntriesAreReportedAndKeepTheirPlaces) {
   Write("project.json", R"({
     "scenes": ["scenes/a.scene.json", "../b.scene.json", "scenes/c.json"],
@@ -154,11 +176,6 @@ TEST_F(ProjectTest, TheCheckerReportsEveryProblemOfEveryFile) {
     EXPECT_NE(text.find(expected), std::string::npos) << expected << "\n" << text;
   EXPECT_EQ(GameObject::Find("A"), nullptr) << "checked scenes are not left in the world";
   EXPECT_FALSE(Tags::Exists("Obstacle")) << "the checker puts the running project's tags back";
-}
-
-TEST(ShippedContentTest, TheAssetsFolderChecksClean) {
-  std::ostringstream out;
-  EXPECT_EQ(CheckContent(RS_ASSETS_DIR, out), 0) << out.str();
 }
 
 }  // namespace

@@ -1,0 +1,18 @@
+#pragma once
+// Score: a counter shown as "$" and the amount; it may go below zero.
+
+#include "engine/core/component.h"
+#include "engine/ui/text.h"
+
+class Score : public Engine::Component {
+ public:
+  int score = 0;
+  Engine::Ref<Engine::Text> scoreText;
+
+  void Start() override;
+  int UpdateScore();
+  int IncreaseScore(int amount);
+  int DecreaseScore(int amount);
+
+  REFLECTED(Score);
+};

@@ -2,8 +2,11 @@
 
 #include <fmt/format.h>
 
+#include <memory>
+
 #include "core/corvale_config.h"
 #include "core/level_manager.h"
+#include "devtools/autoplay.h"
 #include "engine/content/project_settings.h"
 #include "engine/content/resources.h"
 #include "engine/core/log.h"
@@ -37,10 +40,14 @@ bool GameStartup::Start(Engine::World& world, const GameStartupOptions& options)
 
 Engine::GameHooks GameStartup::MakeHooks(GameStartupOptions options) {
   Engine::GameHooks hooks;
+  std::shared_ptr<Autoplay> bot = options.autoplay ? std::make_shared<Autoplay>() : nullptr;
   hooks.start = [options = std::move(options)](Engine::World& world) { return Start(world, options); };
-  hooks.progress = [](Engine::World&) -> std::string {
+  if (bot) hooks.beforeFrame = [bot](Engine::World&) { bot->Step(); };
+  hooks.progress = [bot](Engine::World&) -> std::string {
     auto* manager = Managers::LevelManager::I();
-    return manager ? fmt::format("level {}", manager->levelCounter + 1) : std::string("no level yet");
+    std::string line = manager ? fmt::format("level {}", manager->levelCounter + 1) : std::string("no level yet");
+    if (bot) line += fmt::format(", autoplay {} ({} taps)", bot->Activity(), bot->Taps());
+    return line;
   };
   return hooks;
 }

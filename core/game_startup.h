@@ -11,6 +11,7 @@ struct GameStartupOptions {
   std::string dataDir;            ///< event logs and the default remote configuration file; empty: the user's
   std::string remoteConfigPath;   ///< empty: <data folder>/remote_config.json when present
   std::optional<bool> sceneMode;  ///< overrides the configuration asset for this run
+  bool autoplay = false;          ///< a bot plays through the event system (taps and swerves)
 };
 
 class GameStartup {

@@ -24,6 +24,7 @@ int main(int argc, char** argv) {
     }
   }
   options.dataDir = settings.dataDir;
+  options.autoplay = settings.autoplay;
   if (!settings.screenshotPath.empty() && settings.frames < 0) settings.frames = 60;
   return Engine::RunGame(settings, GameStartup::MakeHooks(std::move(options)));
 }

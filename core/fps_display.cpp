@@ -3,12 +3,17 @@
 #include <fmt/format.h>
 
 #include "engine/core/time.h"
+#include "engine/ui/event_system.h"
 
 REFLECT_TYPE(FPSDisplay) {
   type.Field("displayColor", &FPSDisplay::displayColor)
       .Field("displayPosition", &FPSDisplay::displayPosition)
       .Field("deltaTime", &FPSDisplay::deltaTime);
 }
+
+void FPSDisplay::OnEnable() { Engine::Overlay::Current().Add(this); }
+
+void FPSDisplay::OnDisable() { Engine::Overlay::Current().Remove(this); }
 
 void FPSDisplay::Update() { deltaTime += (Engine::Time::UnscaledDeltaTime() - deltaTime) * 0.1f; }
 
@@ -26,10 +31,10 @@ FPSDisplay::Label FPSDisplay::ComputeLabel(int screenWidth, int screenHeight) co
                .color = displayColor};
 }
 
-void FPSDisplay::OnGUI(int screenWidth, int screenHeight) {
-  if (!IsActiveAndEnabled()) return;
-  DrawLabel(ComputeLabel(screenWidth, screenHeight));
+void FPSDisplay::OnOverlay(Engine::OverlayCanvas& canvas) {
+  const glm::ivec2 screen(Engine::EventSystem::Current().GetScreenSize());
+  const Label label = ComputeLabel(screen.x, screen.y);
+  // The label's strip is measured from the top of the screen; the overlay counts up from the bottom.
+  canvas.Label({label.x, screen.y - label.y - label.height}, {label.width, label.height}, label.text, label.color,
+               static_cast<float>(label.fontSize), label.alignment);
 }
-
-// The immediate-mode overlay is not in the build yet; this is the one place that will hand it the label.
-void FPSDisplay::DrawLabel(const Label& label) { (void)label; }

@@ -6,8 +6,9 @@
 #include "core/text_anchor.h"
 #include "engine/core/color.h"
 #include "engine/core/component.h"
+#include "engine/ui/overlay.h"
 
-class FPSDisplay : public Engine::Component {
+class FPSDisplay : public Engine::Component, public Engine::OverlayDrawer {
  public:
   /// What the overlay draws: a strip across the top of the screen, in pixels.
   struct Label {
@@ -23,14 +24,13 @@ class FPSDisplay : public Engine::Component {
   /// Smoothed unscaled frame time, seconds.
   float deltaTime = 0;
 
+  void OnEnable() override;
+  void OnDisable() override;
   void Update() override;
   /// The label for a screen of this many pixels.
   Label ComputeLabel(int screenWidth, int screenHeight) const;
-  /// Called while the overlay is drawn; draws the label when enabled.
-  void OnGUI(int screenWidth, int screenHeight);
+  /// Called while the overlay is drawn (only while enabled): draws the label over the game view.
+  void OnOverlay(Engine::OverlayCanvas& canvas) override;
 
   REFLECTED(FPSDisplay);
-
- private:
-  static void DrawLabel(const Label& label);
 };

@@ -1,21 +1,24 @@
 #include "engine/app/application.h"
 
 #include <CLI/CLI.hpp>
-
 #include <chrono>
-#include <iostream>
 #include <filesystem>
+#include <iostream>
 
+#include "engine/audio/audio_system.h"
 #include "engine/content/content.h"
 #include "engine/content/content_checker.h"
+#include "engine/content/project_settings.h"
 #include "engine/core/log.h"
-#include "engine/render/renderer.h"
-#include "engine/audio/audio_system.h"
-#include "engine/ui/event_system.h"
-#include "engine/render/window.h"
 #include "engine/core/random.h"
 #include "engine/core/world.h"
+#include "engine/render/renderer.h"
+#include "engine/render/window.h"
+#include "engine/services/debug_console.h"
 #include "engine/storage/key_value_store.h"
+#include "engine/ui/event_system.h"
+#include "engine/ui/imgui_overlay.h"
+#include "engine/ui/overlay.h"
 
 namespace Engine {
 
@@ -34,6 +37,8 @@ std::optional<int> ParseCommandLine(int argc, char** argv, RunSettings& settings
   auto* check = app.add_option("--check-content", settings.checkContentDir,
                                "Check every content file under DIR (the assets folder by default) and exit");
   check->expected(0, 1);
+  app.add_option("--scene", settings.scenePath,
+                 "Open this scene file (relative to the assets folder) instead of the game's start-up");
   for (const ExtraOption& option : extra) app.add_option(option.flag, *option.value, option.help);
   try {
     app.parse(argc, argv);
@@ -48,10 +53,30 @@ std::optional<int> ParseCommandLine(int argc, char** argv, RunSettings& settings
 
 namespace {
 
+// A scene on its own, as a developer opens it (a gallery, a test scene): the project's layers and tags
+// apply, the game's start-up does not run, the debug console is there.
+bool OpenScene(const std::string& scenePath) {
+  StartDebugConsole();
+  Content& content = Content::Current();
+  ProjectSettings project;
+  if (ReadProjectSettings(content, project))
+    ApplyProjectSettings(project);
+  else
+    Log::Warning("--scene: no project settings; default layers and tags");
+  const size_t objectsBefore = World::Current().ObjectCount();
+  if (content.LoadScene(scenePath)) return true;
+  if (World::Current().ObjectCount() == objectsBefore) {
+    Log::Error("--scene {}: nothing could be loaded", scenePath);
+    return false;
+  }
+  Log::Warning("--scene {}: loaded with problems (see above)", scenePath);
+  return true;
+}
+
 void PrintProgress(World& world, const GameHooks& hooks, int frame, int total) {
-  std::string line = fmt::format("frame {}{} | game time {:.2f} s | {} objects", frame,
-                                 total > 0 ? fmt::format("/{}", total) : std::string(), Time::TimeAsDouble(),
-                                 world.ObjectCount());
+  std::string line =
+      fmt::format("frame {}{} | game time {:.2f} s | {} objects", frame,
+                  total > 0 ? fmt::format("/{}", total) : std::string(), Time::TimeAsDouble(), world.ObjectCount());
   if (hooks.progress) line += " | " + hooks.progress(world);
   Log::Info("{}", line);
 }
@@ -70,8 +95,9 @@ int RunGame(const RunSettings& settings, const GameHooks& hooks) {
     std::filesystem::create_directories(settings.dataDir, error);
     SetDefaultStorePath((std::filesystem::path(settings.dataDir) / SAVE_FILE_NAME).string());
   }
-  Random::InitState(settings.seedGiven ? settings.seed
-                                       : static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()));
+  Random::InitState(settings.seedGiven
+                        ? settings.seed
+                        : static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()));
   // A window when there is one to show, or an offscreen one for a screenshot; headless runs draw nothing.
   std::unique_ptr<Window> window;
   const bool wantScreenshot = !settings.screenshotPath.empty();
@@ -85,9 +111,16 @@ int RunGame(const RunSettings& settings, const GameHooks& hooks) {
   }
   World world;
   Renderer& renderer = world.GetSubsystem<Renderer>();
-  if (window) renderer.AttachWindow(*window);
+  Overlay& overlay = world.GetSubsystem<Overlay>();
+  // Declared after the world, so that it goes first: it unhooks itself from the renderer and overlay.
+  std::unique_ptr<ImGuiOverlay> imgui;
+  if (window && renderer.AttachWindow(*window)) imgui = ImGuiOverlay::Create(*window, renderer, overlay);
   if (window && !window->IsOffscreen()) world.GetSubsystem<AudioSystem>().OpenDevice();
-  if (hooks.start && !hooks.start(world)) return 1;
+  if (!settings.scenePath.empty()) {
+    if (!OpenScene(settings.scenePath)) return 1;
+  } else if (hooks.start && !hooks.start(world)) {
+    return 1;
+  }
   std::vector<InputEvent> input;
 
   using Clock = std::chrono::steady_clock;
@@ -106,7 +139,8 @@ int RunGame(const RunSettings& settings, const GameHooks& hooks) {
       EventSystem& events = EventSystem::Current();
       const glm::ivec4 view = window->GetViewRect();
       events.SetScreenSize(glm::vec2(view.z, view.w));
-      for (const InputEvent& event : input) events.Inject(event);
+      for (const InputEvent& event : input)
+        if (!overlay.Captures(event)) events.Inject(event);
     }
     if (hooks.beforeFrame) hooks.beforeFrame(world);
     world.Step(dt);
@@ -125,6 +159,7 @@ int RunGame(const RunSettings& settings, const GameHooks& hooks) {
       exitCode = 1;
     }
   }
+  imgui.reset();
   renderer.DetachWindow();
   return exitCode;
 }

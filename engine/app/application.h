@@ -13,16 +13,18 @@ class World;
 
 struct RunSettings {
   bool headless = false;
-  int frames = -1;                 ///< frames to run; -1 runs until the game quits
-  float fixedFrameSeconds = 0;     ///< > 0: every frame lasts exactly this long (repeatable runs)
+  int frames = -1;              ///< frames to run; -1 runs until the game quits
+  float fixedFrameSeconds = 0;  ///< > 0: every frame lasts exactly this long (repeatable runs)
   uint64_t seed = 0;
   bool seedGiven = false;
-  bool autoplay = false;           ///< headless demo input drives the game
-  std::string assetsDir;           ///< content folder; the build's assets/ by default
-  std::string dataDir;             ///< save file and event logs; the user's data folder by default
-  std::string screenshotPath;      ///< write a PNG of the last frame and stop
-  std::string checkContentDir;     ///< check the content under this folder and exit
-  int progressEveryFrames = 300;   ///< headless progress line period; 0 silences it
+  bool autoplay = false;        ///< headless demo input drives the game
+  std::string assetsDir;        ///< content folder; the build's assets/ by default
+  std::string dataDir;          ///< save file and event logs; the user's data folder by default
+  std::string screenshotPath;   ///< write a PNG of the last frame and stop
+  std::string checkContentDir;  ///< check the content under this folder and exit
+  /// Open this scene file (relative to the assets folder) instead of the game's start-up (hooks.start).
+  std::string scenePath;
+  int progressEveryFrames = 300;  ///< headless progress line period; 0 silences it
 };
 
 /// An option the game adds to the command line; the parsed text lands in `value`.

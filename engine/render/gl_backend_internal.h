@@ -44,6 +44,8 @@ class GlBackend {
   void EndFrame(glm::ivec2 drawableSize, glm::ivec4 viewRect);
   /// The resolved view, rows from the top.
   bool ReadPixels(std::vector<uint8_t>& rgba, glm::ivec2& size);
+  /// The GPU copy of `texture`, made or refreshed now.
+  GLuint TextureFor(const Texture& texture);
 
  private:
   struct GpuMesh {
@@ -56,7 +58,6 @@ class GlBackend {
   };
 
   GpuMesh& MeshFor(const Mesh& mesh);
-  GLuint TextureFor(const Texture& texture);
   void EnsureTargets(glm::ivec2 size, int samples);
   void FreeTargets();
   void Sweep();

@@ -40,7 +40,9 @@ glm::vec3 Rgb(const Color& c) { return {c.r, c.g, c.b}; }
 
 Renderer::Renderer() = default;
 
-Renderer::~Renderer() = default;
+Renderer::~Renderer() {
+  if (backend) ReleaseOverlayGpu();
+}
 
 bool Renderer::AttachWindow(Window& target) {
   auto gl = std::make_unique<GlBackend>();
@@ -54,6 +56,7 @@ bool Renderer::AttachWindow(Window& target) {
 }
 
 void Renderer::DetachWindow() {
+  if (backend) ReleaseOverlayGpu();
   backend.reset();
   window = nullptr;
 }
@@ -85,13 +88,21 @@ Camera* Renderer::GetMainCamera() const {
   return nullptr;
 }
 
-int Renderer::AddOverlayPass(std::function<void(const RenderContext&)> pass, int passOrder) {
+int Renderer::AddOverlayPass(std::function<void(const RenderContext&)> pass, int passOrder,
+                             std::function<void()> releaseGpu) {
   const int id = nextOverlayId++;
   auto at = std::upper_bound(overlays.begin(), overlays.end(), passOrder,
                              [](int value, const Overlay& o) { return value < o.order; });
-  overlays.insert(at, Overlay{id, passOrder, std::move(pass)});
+  overlays.insert(at, Overlay{id, passOrder, std::move(pass), std::move(releaseGpu)});
   return id;
 }
+
+void Renderer::ReleaseOverlayGpu() {
+  for (const Overlay& overlay : overlays)
+    if (overlay.releaseGpu) overlay.releaseGpu();
+}
+
+uint32_t Renderer::GetTextureHandle(const Texture& texture) { return backend ? backend->TextureFor(texture) : 0; }
 
 void Renderer::RemoveOverlayPass(int id) {
   std::erase_if(overlays, [id](const Overlay& o) { return o.id == id; });

@@ -21,6 +21,7 @@ class Camera;
 class Drawable;
 class GlBackend;
 class Light;
+class Texture;
 class Window;
 
 struct RenderSettings {
@@ -74,8 +75,14 @@ class Renderer final : public Subsystem {
   bool ReadPixels(std::vector<uint8_t>& rgba, glm::ivec2& size);
 
   /// Runs `pass` after the 3D scene each frame, lower `order` first; returns an id for removal.
-  int AddOverlayPass(std::function<void(const RenderContext&)> pass, int order = 0);
+  /// `releaseGpu` runs when the renderer lets go of its GL context (DetachWindow, or destruction while
+  /// attached), with the context still current, so that a pass can free the GL objects it made.
+  int AddOverlayPass(std::function<void(const RenderContext&)> pass, int order = 0,
+                     std::function<void()> releaseGpu = {});
   void RemoveOverlayPass(int id);
+  /// The GL texture name of `texture`'s GPU copy, uploaded now if it changed; 0 in null mode. For overlay
+  /// passes: the copy is the renderer's own and lives while the texture does.
+  uint32_t GetTextureHandle(const Texture& texture);
 
   /// The enabled camera tagged "MainCamera" that was enabled first, else null.
   Camera* GetMainCamera() const;
@@ -108,7 +115,9 @@ class Renderer final : public Subsystem {
     int id;
     int order;
     std::function<void(const RenderContext&)> pass;
+    std::function<void()> releaseGpu;
   };
+  void ReleaseOverlayGpu();
 
   std::vector<Drawable*> drawables;
   std::vector<Camera*> cameras;

@@ -7,6 +7,7 @@
 #include "engine/core/world.h"
 #include "engine/ui/event_system.h"
 #include "engine/ui/graphic.h"
+#include "engine/ui/ui_renderer.h"
 
 namespace Engine {
 
@@ -49,7 +50,11 @@ void Canvas::Awake() {
   Layout(World::Current().GetSubsystem<EventSystem>().GetScreenSize());
 }
 
-void Canvas::OnEnable() { World::Current().GetSubsystem<EventSystem>().AddCanvas(this); }
+void Canvas::OnEnable() {
+  World& world = World::Current();
+  world.GetSubsystem<EventSystem>().AddCanvas(this);
+  world.GetSubsystem<UiRenderer>();  // a canvas on screen is what makes the UI pass worth having
+}
 
 void Canvas::OnDisable() {
   if (auto* events = World::Current().FindSubsystem<EventSystem>()) events->RemoveCanvas(this);

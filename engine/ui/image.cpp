@@ -13,12 +13,14 @@ REFLECT_ENUM(FillMethod, {{"Horizontal", FillMethod::Horizontal},
 REFLECT_TYPE(Image) {
   type.Base<Graphic>()
       .Field("sprite", &Image::sprite)
-      .Field("type", &Image::type)
+      // "type" names the component in content, so the image's own type goes by another name there.
+      .Field("imageType", &Image::type)
       .Field("fillMethod", &Image::fillMethod)
       .Field("fillAmount", &Image::fillAmount)
       .Field("fillOrigin", &Image::fillOrigin)
       .Field("fillClockwise", &Image::fillClockwise)
-      .Field("preserveAspect", &Image::preserveAspect);
+      .Field("preserveAspect", &Image::preserveAspect)
+      .Method("SetFillAmount", &Image::SetFillAmount);
 }
 
 void Image::SetFillAmount(float amount) { fillAmount = std::clamp(amount, 0.0f, 1.0f); }

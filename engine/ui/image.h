@@ -25,8 +25,8 @@ struct FillShape {
 
 class Image final : public Graphic {
  public:
-  Ref<Texture> sprite;  ///< null draws the plain colour
-  ImageType type = ImageType::Simple;
+  Ref<Texture> sprite;                 ///< null draws the plain colour
+  ImageType type = ImageType::Simple;  ///< "imageType" in content, where "type" names the component
   FillMethod fillMethod = FillMethod::Horizontal;
   /// Horizontal: 0 left, 1 right; Vertical: 0 bottom, 1 top; Radial360: 0 bottom, 1 right, 2 top, 3 left.
   int fillOrigin = 0;

@@ -1,6 +1,9 @@
 #include "engine/ui/overlay.h"
 
 #include <algorithm>
+#include <exception>
+
+#include "engine/core/log.h"
 
 namespace Engine {
 
@@ -26,8 +29,16 @@ void Overlay::Remove(OverlayDrawer* drawer) {
 void Overlay::Render() {
   OverlayCanvas& canvas = backend ? backend->BeginFrame() : headless;
   drawing = true;
-  for (size_t i = 0; i < drawers.size(); ++i)
-    if (OverlayDrawer* drawer = drawers[i]) drawer->OnOverlay(canvas);
+  for (size_t i = 0; i < drawers.size(); ++i) {
+    OverlayDrawer* drawer = drawers[i];
+    if (!drawer) continue;
+    // One broken drawer must not take the others (or the end of the overlay's frame) with it.
+    try {
+      drawer->OnOverlay(canvas);
+    } catch (const std::exception& e) {
+      Log::Error("overlay: a drawer failed: {}", e.what());
+    }
+  }
   drawing = false;
   if (holes) {
     std::erase(drawers, nullptr);

@@ -9,18 +9,28 @@
 #include <vector>
 
 #include "engine/core/color.h"
+#include "engine/core/text_anchor.h"
 #include "engine/core/world.h"
+#include "engine/render/input_event.h"
 
 namespace Engine {
 
-/// Drawing calls for overlay drawers. Positions are screen pixels of the game view, y up.
+/// Drawing calls for overlay drawers. Positions are screen pixels of the game view, y up. Window sizes
+/// are pixels of a 540 x 960 view and grow with the view's height, so a window keeps its share of the
+/// screen on larger displays.
 class OverlayCanvas {
  public:
   virtual ~OverlayCanvas() = default;
   /// False headless: nothing is shown.
   virtual bool IsVisible() const { return false; }
+  /// Text whose top-left corner is at `screenPosition`, under any window.
   virtual void Label(glm::vec2 screenPosition, std::string_view text, Color color = Color::White()) {
     (void)screenPosition, (void)text, (void)color;
+  }
+  /// Text of `fontPixels` placed in the rectangle from `rectMin` (bottom-left) by `alignment`.
+  virtual void Label(glm::vec2 rectMin, glm::vec2 rectSize, std::string_view text, Color color, float fontPixels,
+                     TextAnchor alignment) {
+    (void)rectMin, (void)rectSize, (void)text, (void)color, (void)fontPixels, (void)alignment;
   }
   /// A movable window; returns whether its contents should be drawn (always call EndWindow).
   /// `open` (may be null) gets a close button and is cleared when it is pressed.
@@ -61,6 +71,12 @@ class OverlayBackend {
   virtual OverlayCanvas& BeginFrame() = 0;
   /// Finishes the frame's draw lists; the renderer's overlay pass submits them.
   virtual void EndFrame() = 0;
+  /// Whether the overlay takes this input for itself (a pointer over one of its windows, typing into
+  /// it), so that the game's event system must not see it.
+  virtual bool Captures(const InputEvent& event) const {
+    (void)event;
+    return false;
+  }
 };
 
 class Overlay final : public Subsystem {
@@ -73,6 +89,8 @@ class Overlay final : public Subsystem {
   void Remove(OverlayDrawer* drawer);
   void SetBackend(OverlayBackend* value) { backend = value; }
   OverlayBackend* GetBackend() const { return backend; }
+  /// The backend's Captures; false headless.
+  bool Captures(const InputEvent& event) const { return backend && backend->Captures(event); }
 
   void Render() override;
   /// Before the renderer, so that the overlay's draw lists are ready for its overlay pass.

@@ -2,14 +2,14 @@
 
 namespace Engine {
 
-
 REFLECT_TYPE(Text) {
   type.Base<Graphic>()
       .Field("text", &Text::text)
       .Field("fontSize", &Text::fontSize)
       .Field("alignment", &Text::alignment)
       .Field("wrap", &Text::wrap)
-      .Field("lineSpacing", &Text::lineSpacing);
+      .Field("lineSpacing", &Text::lineSpacing)
+      .Method("SetText", &Text::SetText);
 }
 
 float HorizontalAlign(TextAnchor anchor) { return static_cast<float>(static_cast<int>(anchor) % 3) * 0.5f; }

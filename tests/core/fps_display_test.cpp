@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/ui/overlay.h"
 #include "tests/support/test_world.h"
 
 namespace {
@@ -37,6 +38,45 @@ TEST_F(FPSDisplayTest, LabelIsAStripOfTwoPercentOfTheHeight) {
     EXPECT_EQ(label.alignment, TextAnchor::UpperRight);
     EXPECT_EQ(label.color, (Engine::Color{1, 0, 0, 1}));
   }
+}
+
+/// An overlay that keeps the labels drawn into it.
+class LabelRecorder final : public Engine::OverlayBackend, public Engine::OverlayCanvas {
+ public:
+  struct Drawn {
+    glm::vec2 rectMin, rectSize;
+    std::string text;
+    float fontPixels;
+    TextAnchor alignment;
+  };
+  Engine::OverlayCanvas& BeginFrame() override { return *this; }
+  void EndFrame() override {}
+  bool IsVisible() const override { return true; }
+  void Label(glm::vec2 rectMin, glm::vec2 rectSize, std::string_view text, Engine::Color, float fontPixels,
+             TextAnchor alignment) override {
+    drawn.push_back({rectMin, rectSize, std::string(text), fontPixels, alignment});
+  }
+  std::vector<Drawn> drawn;
+};
+
+TEST_F(FPSDisplayTest, OverlayGetsTheLabelInTheTopStripOnlyWhileEnabled) {
+  LabelRecorder overlay;
+  Engine::Overlay::Current().SetBackend(&overlay);
+  display->displayPosition = TextAnchor::UpperCenter;
+  Frames(2);
+  ASSERT_FALSE(overlay.drawn.empty());
+  const LabelRecorder::Drawn& label = overlay.drawn.back();
+  EXPECT_EQ(label.rectMin, glm::vec2(0, 1920 - 38)) << "the default screen is 1080 x 1920";
+  EXPECT_EQ(label.rectSize, glm::vec2(1080, 38));
+  EXPECT_FLOAT_EQ(label.fontPixels, 38);
+  EXPECT_EQ(label.alignment, TextAnchor::UpperCenter);
+  EXPECT_NE(label.text.find(" ms ("), std::string::npos);
+
+  display->SetEnabled(false);
+  overlay.drawn.clear();
+  Frames(2);
+  EXPECT_TRUE(overlay.drawn.empty());
+  Engine::Overlay::Current().SetBackend(nullptr);
 }
 
 TEST_F(FPSDisplayTest, UnmeasuredFrameShowsZeroRate) {

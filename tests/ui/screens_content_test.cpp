@@ -72,6 +72,6 @@ TEST_P(ScreensContentTest, WinShowsTheWinPanelOnly) {
 }
 
 INSTANTIATE_TEST_SUITE_P(BothModes, ScreensContentTest, ::testing::Values(false, true),
-                         [](const auto& info) { return info.param ? "SceneMode" : "LevelDataMode"; });
+                         [](const auto& testCase) { return testCase.param ? "SceneMode" : "LevelDataMode"; });
 
 }  // namespace

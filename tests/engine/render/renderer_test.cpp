@@ -132,6 +132,7 @@ TEST_F(RendererTest, NullModeRunsOverlaysWithoutGpuAndRefusesScreenshots) {
   EXPECT_EQ(calls, (std::vector<int>{1, 2, 1}));
 
   EXPECT_FALSE(renderer.IsGpu());
+  EXPECT_EQ(renderer.GetTextureHandle(*Texture::White()), 0u);
   EXPECT_FALSE(renderer.SaveScreenshot("/tmp/never-written.png"));
   EXPECT_TRUE(log.Contains("null mode"));
 }

@@ -13,6 +13,7 @@
 #include "engine/render/particle_system.h"
 #include "engine/render/renderer.h"
 #include "engine/render/text_mesh.h"
+#include "engine/render/texture.h"
 #include "engine/render/window.h"
 #include "tests/support/test_world.h"
 
@@ -146,6 +147,26 @@ TEST_F(ScreenshotTest, SavedPngHoldsTheLastFrame) {
   EXPECT_EQ(h, size.y);
   EXPECT_TRUE(std::equal(pixels.begin(), pixels.end(), data));
   stbi_image_free(data);
+}
+
+TEST_F(ScreenshotTest, OverlayPassesFreeTheirGpuObjectsWhenTheWindowGoes) {
+  int released = 0, removedReleased = 0;
+  uint32_t made = 0;
+  renderer->AddOverlayPass(
+      [&](const RenderContext& context) {
+        if (context.gpu && !made) made = renderer->GetTextureHandle(*Texture::White());
+      },
+      0, [&] { ++released; });
+  const int removed = renderer->AddOverlayPass([](const RenderContext&) {}, 0, [&] { ++removedReleased; });
+  renderer->RemoveOverlayPass(removed);
+  Frames(1);
+  EXPECT_NE(made, 0u) << "a texture handle for the pass to draw with";
+  EXPECT_EQ(released, 0);
+  renderer->DetachWindow();
+  EXPECT_EQ(released, 1);
+  EXPECT_EQ(removedReleased, 0);
+  renderer->DetachWindow();  // already let go: nothing more to free
+  EXPECT_EQ(released, 1);
 }
 
 }  // namespace

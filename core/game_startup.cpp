@@ -5,11 +5,15 @@
 #include <memory>
 
 #include "core/corvale_config.h"
+#include "core/game_manager.h"
 #include "core/level_manager.h"
 #include "devtools/autoplay.h"
+#include "shooting/projectile.h"
+#include "shooting/shooting_manager.h"
 #include "engine/content/project_settings.h"
 #include "engine/content/resources.h"
 #include "engine/core/log.h"
+#include "engine/core/time.h"
 #include "engine/core/world.h"
 #include "engine/services/services.h"
 
@@ -41,11 +45,27 @@ bool GameStartup::Start(Engine::World& world, const GameStartupOptions& options)
 Engine::GameHooks GameStartup::MakeHooks(GameStartupOptions options) {
   Engine::GameHooks hooks;
   std::shared_ptr<Autoplay> bot = options.autoplay ? std::make_shared<Autoplay>() : nullptr;
-  hooks.start = [options = std::move(options)](Engine::World& world) { return Start(world, options); };
-  if (bot) hooks.beforeFrame = [bot](Engine::World&) { bot->Step(); };
+  hooks.start = [options](Engine::World& world) { return Start(world, options); };
+  auto finished = std::make_shared<bool>(false);
+  hooks.beforeFrame = [bot, finished, won = options.finishWon, at = options.finishAfterSeconds](Engine::World&) {
+    if (bot) bot->Step();
+    if (!won || *finished || Engine::Time::TimeAsDouble() < at) return;
+    auto* game = Engine::FindObjectOfType<Managers::GameManager>();
+    if (!game) return;
+    *finished = true;
+    Engine::Log::Info("--finish-level: the level is {} at {:.1f} s", *won ? "won" : "lost", Engine::Time::TimeAsDouble());
+    if (*won) {
+      game->LevelCompleted();
+    } else {
+      game->LevelFailed();
+    }
+  };
   hooks.progress = [bot](Engine::World&) -> std::string {
     auto* manager = Managers::LevelManager::I();
     std::string line = manager ? fmt::format("level {}", manager->levelCounter + 1) : std::string("no level yet");
+    if (auto* shooting = Engine::FindObjectOfType<ShootingManager>())
+      line += fmt::format(", {} volleys fired, {} projectiles alive", shooting->volleysFired,
+                          Engine::FindObjectsOfType<Corvale::CorvaleShootSystem::Projectile>().size());
     if (bot) line += fmt::format(", autoplay {} ({} taps)", bot->Activity(), bot->Taps());
     return line;
   };
@@ -55,5 +75,11 @@ Engine::GameHooks GameStartup::MakeHooks(GameStartupOptions options) {
 std::optional<bool> GameStartup::ParseOnOff(std::string_view text) {
   if (text == "on") return true;
   if (text == "off") return false;
+  return std::nullopt;
+}
+
+std::optional<bool> GameStartup::ParseWonLost(std::string_view text) {
+  if (text == "won") return true;
+  if (text == "lost") return false;
   return std::nullopt;
 }

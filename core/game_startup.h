@@ -12,6 +12,10 @@ struct GameStartupOptions {
   std::string remoteConfigPath;   ///< empty: <data folder>/remote_config.json when present
   std::optional<bool> sceneMode;  ///< overrides the configuration asset for this run
   bool autoplay = false;          ///< a bot plays through the event system (taps and swerves)
+  /// A developer shortcut to the end screens: the level is won (true) or lost (false) once
+  /// finishAfterSeconds of game time have passed.
+  std::optional<bool> finishWon;
+  float finishAfterSeconds = 3;
 };
 
 class GameStartup {
@@ -23,4 +27,6 @@ class GameStartup {
   static Engine::GameHooks MakeHooks(GameStartupOptions options);
   /// "on" or "off"; none for anything else.
   static std::optional<bool> ParseOnOff(std::string_view text);
+  /// "won" or "lost" (true, false); none for anything else.
+  static std::optional<bool> ParseWonLost(std::string_view text);
 };

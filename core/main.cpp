@@ -1,5 +1,6 @@
 // runner-shooter: the game program.
 
+#include <charconv>
 #include <cstdio>
 
 #include "core/game_startup.h"
@@ -10,10 +11,15 @@ int main(int argc, char** argv) {
   Engine::RunSettings settings;
   GameStartupOptions options;
   std::string sceneMode;
+  std::string finishLevel;
+  std::string finishAfter;
   const std::vector<Engine::ExtraOption> extra = {
       {"--remote-config", "Remote configuration file (JSON object of key -> value)", &options.remoteConfigPath},
       {"--scene-mode", "on: one scene per level, off: levels from level data (overrides the configuration)",
        &sceneMode},
+      {"--finish-level", "won|lost: end the level that way after --finish-after seconds (to look at the end screens)",
+       &finishLevel},
+      {"--finish-after", "Seconds of game time before --finish-level ends the level (default 3)", &finishAfter},
   };
   if (auto exitCode = Engine::ParseCommandLine(argc, argv, settings, extra)) return *exitCode;
   if (!sceneMode.empty()) {
@@ -22,6 +28,23 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "--scene-mode: expected 'on' or 'off', got '%s'\n", sceneMode.c_str());
       return 2;
     }
+  }
+  if (!finishLevel.empty()) {
+    options.finishWon = GameStartup::ParseWonLost(finishLevel);
+    if (!options.finishWon) {
+      std::fprintf(stderr, "--finish-level: expected 'won' or 'lost', got '%s'\n", finishLevel.c_str());
+      return 2;
+    }
+  }
+  if (!finishAfter.empty()) {
+    const char* end = finishAfter.data() + finishAfter.size();
+    float seconds = 0;
+    const auto [stop, error] = std::from_chars(finishAfter.data(), end, seconds);
+    if (error != std::errc() || stop != end || !(seconds >= 0)) {
+      std::fprintf(stderr, "--finish-after: expected seconds (a number of 0 or more), got '%s'\n", finishAfter.c_str());
+      return 2;
+    }
+    options.finishAfterSeconds = seconds;
   }
   options.dataDir = settings.dataDir;
   options.autoplay = settings.autoplay;

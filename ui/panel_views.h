@@ -8,6 +8,9 @@
 /// The panel inviting the tap that starts a run.
 class StartPanelView : public Corvale::UIViewManager::ViewBase {
  public:
+  /// The start tap (bound to the panel's button): play is allowed and the gun starts its run.
+  void TaskOnClick();
+
   REFLECTED(StartPanelView);
 };
 

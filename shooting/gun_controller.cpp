@@ -1,0 +1,300 @@
+#include "shooting/gun_controller.h"
+
+#include <string>
+
+#include "camera/cam_transition_handler.h"
+#include "core/save_manager.h"
+#include "engine/core/log.h"
+#include "engine/core/transform.h"
+#include "engine/render/camera.h"
+#include "engine/tween/tweens.h"
+#include "feedback/haptic_manager.h"
+#include "feedback/vfx_manager.h"
+#include "runner/movement_controller.h"
+#include "shooting/gun_animation_event_controller.h"
+#include "shooting/shooting_manager.h"
+#include "ui/ui_manager.h"
+
+REFLECT_ENUM(GunState, {{"Idle", GunState::Idle},
+                        {"Fail", GunState::Fail},
+                        {"Won", GunState::Won},
+                        {"Playing", GunState::Playing}});
+
+REFLECT_TYPE(GunController) {
+  type.Field("currentState", &GunController::currentState)
+      .Field("testMode", &GunController::testMode)
+      .Field("totalExp", &GunController::totalExp)
+      .Field("gunList", &GunController::gunList)
+      .Field("gunLevelCanvas", &GunController::gunLevelCanvas)
+      .Field("totalPowerCanvas", &GunController::totalPowerCanvas)
+      .Field("gunLevelBar", &GunController::gunLevelBar)
+      .Field("currentGunImage", &GunController::currentGunImage)
+      .Field("nextGunImage", &GunController::nextGunImage)
+      .Field("questionMarkSprite", &GunController::questionMarkSprite)
+      .Field("gunLevelText", &GunController::gunLevelText)
+      .Field("totalPowerText", &GunController::totalPowerText)
+      .Field("expCollectTarget", &GunController::expCollectTarget)
+      .Method("IncreaseTotalExp", &GunController::IncreaseTotalExp)
+      .Method("TakeGun", &GunController::TakeGun)
+      .Method("SetGunFireRate", &GunController::SetGunFireRate)
+      .Method("SetTotalPowerText", &GunController::SetTotalPowerText)
+      .Method("SetGunLevelBar", &GunController::SetGunLevelBar)
+      .Method("SetBarrelDamagesForStartGame", &GunController::SetBarrelDamagesForStartGame);
+}
+
+namespace {
+
+using CorvalePackages::CameraTransition::CamTransitionHandler;
+using CorvalePackages::StraightRunnerStarterSetup::MovementController;
+
+const std::string START_CAM = "startCam";
+const std::string DEFAULT_CAM = "default";
+const std::string GUN_UPGRADE = "GunUpgrade";
+
+}  // namespace
+
+void GunController::Start() {
+  gunCollider = GetComponent<Engine::CapsuleCollider>();
+  SetState(GunState::Idle);
+  SetGunLevelText();
+  SetGunImagesForLevelBar();
+}
+
+void GunController::Update() {
+  if (!totalPowerCanvas) return;
+  // A text mesh reads along its forward, so facing the camera means looking the way the camera looks.
+  if (Engine::Camera* camera = Engine::Camera::GetMain())
+    totalPowerCanvas->GetTransform()->SetRotation(camera->GetTransform()->GetRotation());
+}
+
+void GunController::SetState(GunState newState) {
+  currentState = newState;
+  switch (newState) {
+    case GunState::Playing:
+      EnterPlaying();
+      break;
+    case GunState::Won:
+      EnterWon();
+      break;
+    case GunState::Fail:
+      break;
+    case GunState::Idle:
+      EnterIdle();
+      break;
+  }
+}
+
+void GunController::EnterPlaying() {
+  if (currentGun) currentGun->ShootingEnabled(true);
+  // The shooting values are reset before the fire rate reaches the animation.
+  if (ShootingManager::onStartGame.HasHandlers()) ShootingManager::onStartGame.Raise();
+  SetGunFireRate();
+  MovementController* movement = MovementController::I();
+  movement->SetMovementToggle(true);
+  movement->SetDefaultSpeed();
+  Managers::UIManager::I()->SetState(Managers::UIState::Playing);
+  CamTransitionHandler::I()->CamTransitionVirtual(DEFAULT_CAM, 1, Engine::CameraBlendStyle::Linear);
+}
+
+void GunController::EnterWon() {
+  if (currentGun) currentGun->ShootingEnabled(false);
+  if (gunCollider) gunCollider->SetEnabled(false);
+  MovementController* movement = MovementController::I();
+  movement->SetMovementToggle(false);
+  movement->MovementPauseToggle(true);
+  Engine::Tweens::KillAll(false);
+}
+
+void GunController::EnterIdle() {
+  if (!testMode) {
+    gunLevel = 0;
+    totalExp = 0;
+  }
+  MovementController* movement = MovementController::I();
+  movement->MovementPauseToggle(false);
+  movement->SetMovementToggle(false);
+  movement->GetTransform()->SetPosition(glm::vec3(0.0f));
+  GetTransform()->SetPosition(glm::vec3(0.0f));
+  if (gunCollider) gunCollider->SetEnabled(true);
+  TakeGun();
+  SetGunLevelBar(false);
+  SetTotalPowerText(false);
+  CamTransitionHandler::I()->CamTransitionVirtual(START_CAM, 0, Engine::CameraBlendStyle::Cut);
+  if (currentGun && currentGun->GetTransform()->GetChildCount() > 0) {
+    Engine::Transform* model = currentGun->GetTransform()->GetChild(0);
+    model->SetLocalRotation(glm::quat(1, 0, 0, 0));
+    model->SetLocalPosition(glm::vec3(0.0f));
+  }
+}
+
+void GunController::IncreaseTotalExp(float expValue) {
+  totalExp += expValue;
+  SetGunLevel();
+  TakeGun();
+  SetGunLevelBar(true);
+}
+
+float GunController::TargetExpOf(size_t index) const {
+  const Gun* gun = index < gunList.size() ? gunList[index].Get() : nullptr;
+  return gun && gun->GetGunData() ? gun->GetGunData()->targetExp : 0.0f;
+}
+
+int GunController::HighestReachedGun() const {
+  for (size_t i = gunList.size(); i-- > 0;) {
+    const Gun* gun = gunList[i].Get();
+    if (gun && gun->GetGunData() && gun->GetGunData()->targetExp <= totalExp) return static_cast<int>(i);
+  }
+  return -1;
+}
+
+void GunController::SetGunLevel() {
+  const int index = HighestReachedGun();
+  if (index >= 0) gunLevel = gunList[static_cast<size_t>(index)]->GetGunLevel();
+}
+
+void GunController::TakeGun() {
+  const int index = HighestReachedGun();
+  if (index >= 0) {
+    Gun* gun = gunList[static_cast<size_t>(index)].Get();
+    const bool idle = currentState == GunState::Idle;
+    if (gun == currentGun.Get() && !idle) return;
+
+    using Corvale::SaveManager::SaveManager;
+    int rows = SaveManager::LoadValue<int>(HEIGHT_CAPACITY_KEY, 0);
+    int columns = SaveManager::LoadValue<int>(WIDTH_CAPACITY_KEY, 0);
+    std::vector<int> powers;
+    if (Gun* previous = currentGun.Get()) {
+      // The new gun starts at 1 x 1, so one less in each direction restores the same shape.
+      if (!idle) {
+        rows = previous->GetRowCount() - 1;
+        columns = previous->GetColumnCount() - 1;
+      }
+      powers = previous->GetBarrelDamageList();
+      previous->ClearAllBarrels();
+      if (previous->GetTransform()->GetChildCount() > 0)
+        previous->GetTransform()->GetChild(0)->SetLocalPosition(glm::vec3(0.0f));
+    }
+
+    currentGun = gun;
+    gunLevel = gun->GetGunLevel();
+    gun->GetGameObject()->SetActive(true);
+    if (currentState == GunState::Playing) gun->ShootingEnabled(true);
+    SetGunFireRate();
+    const GunData& data = *gun->GetGunData();
+    if (gunCollider) {
+      gunCollider->SetCenter(data.colliderCenter);
+      gunCollider->SetHeight(data.colliderHeight);
+    }
+    if (totalPowerCanvas) totalPowerCanvas->GetTransform()->SetLocalPosition(data.barrelCountCanvasPosition);
+    gun->SetBarrel(true, columns, !idle);
+    gun->SetBarrel(false, rows, !idle);
+    gun->SetBarrelDamages(&powers);
+    SetTotalPowerText(true);
+    if (!idle) {
+      HapticManager::I()->Haptic(GUN_UPGRADE);
+      VFXManager::I()->CreateVfxOnTransform(GUN_UPGRADE, GetTransform(), true);
+    }
+  } else if (!gunList.empty()) {
+    Engine::Log::Warning("GunController: no gun of gunList has a targetExp of {} or less; the first gun needs 0",
+                         totalExp);
+  }
+  for (const auto& gun : gunList)
+    if (gun && gun != currentGun) gun->GetGameObject()->SetActive(false);
+}
+
+void GunController::SetGunFireRate() {
+  if (!currentGun) return;
+  if (GunAnimationEventController* relay = currentGun->GetGunAnimationEventController())
+    relay->SetFireRate(ShootingManager::I()->GetFireRate());
+}
+
+void GunController::SetTotalPowerText(bool isAnimated) {
+  if (totalPowerText && currentGun) totalPowerText->SetText(std::to_string(currentGun->GetTotalPower()));
+  if (isAnimated) TotalPowerTextPunchAnim(POWER_PUNCH_SECONDS);
+}
+
+void GunController::TotalPowerTextPunchAnim(float seconds) {
+  if (!totalPowerCanvas) return;
+  Engine::Transform* label = totalPowerCanvas->GetTransform();
+  label->SetLocalScale(glm::vec3(1.0f));
+  Engine::Tweens::Kill(label);
+  Engine::Tweens::PunchScale(label, glm::vec3(0.1f), seconds, {.vibrato = 1, .elasticity = 1})
+      .OnComplete([label = Engine::Ref<Engine::Transform>(label)] {
+        if (label) label->SetLocalScale(glm::vec3(1.0f));
+      });
+}
+
+void GunController::SetBarrelDamagesForStartGame() {
+  if (currentGun) currentGun->SetBarrelDamages(nullptr);
+  SetTotalPowerText(false);
+}
+
+void GunController::SetGunLevelText() {
+  if (gunLevelText) gunLevelText->SetText("Level " + std::to_string(gunLevel));
+}
+
+void GunController::SetGunImagesForLevelBar() {
+  if (gunLevel < 1 || static_cast<size_t>(gunLevel) > gunList.size()) return;
+  const auto spriteOf = [this](size_t index) -> Engine::Texture* {
+    const Gun* gun = gunList[index].Get();
+    return gun && gun->GetGunData() ? gun->GetGunData()->gunSprite.Get() : nullptr;
+  };
+  const size_t level = static_cast<size_t>(gunLevel);
+  if (currentGunImage) currentGunImage->sprite = spriteOf(level - 1);
+  if (!nextGunImage) return;
+  if (level < gunList.size()) {
+    nextGunImage->sprite = spriteOf(level);
+    nextGunImage->SetColor(Engine::Color::Black());
+  } else {
+    nextGunImage->sprite = questionMarkSprite;
+    nextGunImage->SetColor(Engine::Color::White());
+  }
+}
+
+void GunController::SetGunLevelBarTargetFillAmount() {
+  if (gunLevel < 1 || static_cast<size_t>(gunLevel) > gunList.size()) return;
+  const size_t level = static_cast<size_t>(gunLevel);
+  const float from = TargetExpOf(level - 1);
+  const float to = TargetExpOf(level < gunList.size() ? level : gunList.size() - 1);
+  // At the last gun both ends are the same; the bar shows full there.
+  gunLevelBarTargetFillAmount = to > from ? (totalExp - from) / (to - from) : 1.0f;
+}
+
+void GunController::TweenBar(float target, float seconds) {
+  Engine::Image* bar = gunLevelBar.Get();
+  gunLevelBarTween =
+      Engine::Tweens::FillTo(
+          bar, [bar] { return bar->GetFillAmount(); }, [bar](float fill) { bar->SetFillAmount(fill); }, target, seconds)
+          .SetEase(Engine::Ease::Linear);
+}
+
+void GunController::SetGunLevelBar(bool isAnimated) {
+  SetGunLevelText();
+  SetGunLevelBarTargetFillAmount();
+  SetGunImagesForLevelBar();
+  if (!gunLevelBar || gunList.empty()) return;
+
+  if (totalExp >= TargetExpOf(gunList.size() - 1)) {
+    gunLevelBarTween.Kill();
+    TweenBar(1, BAR_FULL_SECONDS);
+    return;
+  }
+  // A bar tween still running from before would otherwise overwrite the value set here.
+  gunLevelBarTween.Kill();
+  if (!isAnimated) {
+    gunLevelBar->SetFillAmount(gunLevelBarTargetFillAmount);
+    return;
+  }
+  if (gunLevelBarTargetFillAmount < gunLevelBar->GetFillAmount()) {
+    // A level-up: run to full first, then from empty to the new level's fill.
+    gunLevelBarTargetFillAmount = 1;
+    resetGunLevelBar = true;
+  }
+  TweenBar(gunLevelBarTargetFillAmount, BAR_STEP_SECONDS);
+  gunLevelBarTween.OnComplete([self = Engine::Ref<GunController>(this)] {
+    if (!self || !self->resetGunLevelBar) return;
+    if (self->gunLevelBar) self->gunLevelBar->SetFillAmount(0);
+    self->SetGunLevelBar(true);
+    self->resetGunLevelBar = false;
+  });
+}

@@ -1,0 +1,26 @@
+#pragma once
+// Target: a practice target for the shots. It reports every hit to the log, counts the hits and the
+// damage taken, and shows the damage on an optional world-space label.
+
+#include "engine/core/component.h"
+#include "engine/render/text_mesh.h"
+#include "shooting/i_shootable.h"
+
+class Target : public Engine::Component, public Corvale::CorvaleShootSystem::IShootable {
+ public:
+  /// Shows the damage taken so far.
+  Engine::Ref<Engine::TextMesh> hitText;
+  int hitCount = 0;
+  int totalDamage = 0;
+
+  void TakeDamage(int damage) override;
+  int GetHitCount() const { return hitCount; }
+  int GetTotalDamage() const { return totalDamage; }
+
+  void Start() override;
+
+  REFLECTED(Target);
+
+ private:
+  void ShowHits();
+};

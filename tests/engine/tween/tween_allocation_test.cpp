@@ -1,33 +1,11 @@
-// Stepping live tweens allocates nothing: this program counts every operator new. Under AddressSanitizer,
-// which owns operator new itself, the count is not taken.
+// Stepping live tweens allocates nothing: counted with the program's operator new.
 
 #include <gtest/gtest.h>
-
-#include <cstdlib>
-#include <new>
 
 #include "engine/tween/animation_curve.h"
 #include "engine/tween/tween_manager.h"
 #include "tests/engine/tween/tween_fixture.h"
-
-namespace {
-long allocations = 0;
-}  // namespace
-
-#if !defined(__SANITIZE_ADDRESS__)
-#define RS_COUNT_ALLOCATIONS 1
-
-void* operator new(std::size_t size) {
-  ++allocations;
-  if (void* p = std::malloc(size ? size : 1)) return p;
-  throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) { return operator new(size); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
-#endif
+#include "tests/support/allocation_counter.h"
 
 namespace Engine::Testing {
 namespace {
@@ -35,10 +13,8 @@ namespace {
 using AllocationTest = TweenTest;
 
 TEST_F(AllocationTest, SteppingLiveTweensAllocatesNothing) {
-#if !defined(RS_COUNT_ALLOCATIONS)
-  GTEST_SKIP() << "allocations are not counted under AddressSanitizer";
-#endif
-  const long atStart = allocations;
+  RS_REQUIRE_ALLOCATION_COUNT();
+  const long atStart = AllocationCount();
   float sink = 0;
   for (int i = 0; i < 200; ++i) {
     Transform* t = Make();
@@ -51,10 +27,10 @@ TEST_F(AllocationTest, SteppingLiveTweensAllocatesNothing) {
   }
   TweenManager& manager = world->GetSubsystem<TweenManager>();
   manager.Step(FRAME, FRAME);
-  ASSERT_GT(allocations, atStart) << "the counter sees the tweens being made";
-  const long before = allocations;
+  ASSERT_GT(AllocationCount(), atStart) << "the counter sees the tweens being made";
+  const long before = AllocationCount();
   for (int i = 0; i < 120; ++i) manager.Step(FRAME, FRAME);
-  EXPECT_EQ(allocations - before, 0);
+  EXPECT_EQ(AllocationCount() - before, 0);
   EXPECT_EQ(manager.ActiveCount(), 800u) << "the finite tweens ended inside the window";
   EXPECT_GT(sink, 0);
 }

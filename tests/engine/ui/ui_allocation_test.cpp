@@ -1,34 +1,13 @@
-// Laying out and batching a steady UI allocates nothing: this program counts every operator new.
-// Under AddressSanitizer, which owns operator new itself, the count is not taken.
+// Laying out and batching a steady UI allocates nothing: counted with the program's
+// operator new.
 
 #include <gtest/gtest.h>
-
-#include <cstdlib>
-#include <new>
 
 #include "engine/render/font.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_batch.h"
 #include "tests/engine/ui/ui_fixture.h"
-
-namespace {
-long allocations = 0;
-}  // namespace
-
-#if !defined(__SANITIZE_ADDRESS__)
-#define RS_COUNT_ALLOCATIONS 1
-
-void* operator new(std::size_t size) {
-  ++allocations;
-  if (void* p = std::malloc(size ? size : 1)) return p;
-  throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) { return operator new(size); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
-#endif
+#include "tests/support/allocation_counter.h"
 
 namespace Engine::Testing {
 namespace {
@@ -36,11 +15,9 @@ namespace {
 using UiAllocationTest = UiTest;
 
 TEST_F(UiAllocationTest, SteadyFramesOfLayoutAndBatchingAllocateNothing) {
-#if !defined(RS_COUNT_ALLOCATIONS)
-  GTEST_SKIP() << "allocations are not counted under AddressSanitizer";
-#endif
+  RS_REQUIRE_ALLOCATION_COUNT();
   if (!Font::GetDefault()) GTEST_SKIP() << "DejaVu Sans is not installed";
-  const long atStart = allocations;
+  const long atStart = AllocationCount();
   for (int i = 0; i < 50; ++i) {
     GameObject* bar = Element("bar", {10.0f * static_cast<float>(i), 100}, {300, 40});
     auto* image = bar->GetComponent<Image>();
@@ -54,13 +31,13 @@ TEST_F(UiAllocationTest, SteadyFramesOfLayoutAndBatchingAllocateNothing) {
   events().UpdateLayout();
   batch.Build(events());
   ASSERT_GT(batch.GetVertices().size(), 0u);
-  ASSERT_GT(allocations, atStart) << "the counter sees the elements being made";
-  const long before = allocations;
+  ASSERT_GT(AllocationCount(), atStart) << "the counter sees the elements being made";
+  const long before = AllocationCount();
   for (int frame = 0; frame < 60; ++frame) {
     events().UpdateLayout();
     batch.Build(events());
   }
-  EXPECT_EQ(allocations - before, 0);
+  EXPECT_EQ(AllocationCount() - before, 0);
 }
 
 }  // namespace

@@ -1,0 +1,97 @@
+// The golden run: the real program, headless, with a fixed seed and frame time and the autoplay bot at
+// the controls, plays the first level; the state at the end is hashed. Two runs in one program must
+// agree, and the test command compares the hash of the sanitizer build with that of the plain build
+// (golden_run_hash.txt in each build folder), so that debug and optimised code play the same game.
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "core/game_startup.h"
+#include "engine/app/application.h"
+#include "engine/core/game_object.h"
+#include "engine/core/log.h"
+#include "engine/core/world.h"
+#include "engine/services/services.h"
+#include "engine/storage/key_value_store.h"
+#include "shooting/shooting_manager.h"
+
+namespace {
+
+constexpr int FRAMES = 900;
+
+struct RunResult {
+  uint64_t hash = 1469598103934665603ull;
+  int objects = 0;
+  int volleys = 0;
+};
+
+void Mix(uint64_t& hash, uint64_t value) {
+  for (int i = 0; i < 8; ++i) {
+    hash ^= (value >> (8 * i)) & 0xff;
+    hash *= 1099511628211ull;
+  }
+}
+
+/// Every active object's name and pose, to a tenth of a millimetre.
+void HashWorld(RunResult& result) {
+  for (Engine::Transform* transform : Engine::FindObjectsOfType<Engine::Transform>()) {
+    for (char c : transform->GetGameObject()->GetName()) Mix(result.hash, static_cast<unsigned char>(c));
+    const glm::vec3 p = transform->GetPosition();
+    const glm::vec3 e = transform->GetEulerAngles();
+    for (float v : {p.x, p.y, p.z, e.x, e.y, e.z}) Mix(result.hash, static_cast<uint64_t>(std::llround(v * 1e4)));
+    ++result.objects;
+  }
+  if (auto* shooting = Engine::FindObjectOfType<ShootingManager>()) result.volleys = shooting->volleysFired;
+}
+
+RunResult PlayGoldenRun() {
+  const std::filesystem::path dataDir =
+      std::filesystem::temp_directory_path() / ("runner-shooter-golden-" + std::to_string(getpid()));
+  std::filesystem::remove_all(dataDir);
+  Engine::ResetServices();
+  Engine::RunSettings settings;
+  settings.headless = true;
+  settings.frames = FRAMES;
+  settings.fixedFrameSeconds = 1.0f / 60.0f;
+  settings.seed = 20261222;
+  settings.seedGiven = true;
+  settings.dataDir = dataDir.string();
+  settings.progressEveryFrames = 0;
+  GameStartupOptions options;
+  options.dataDir = settings.dataDir;
+  options.sceneMode = false;
+  options.autoplay = true;
+  Engine::GameHooks hooks = GameStartup::MakeHooks(options);
+  RunResult result;
+  int frame = 0;
+  auto play = hooks.beforeFrame;
+  hooks.beforeFrame = [&](Engine::World& world) {
+    if (play) play(world);
+    if (++frame == FRAMES) HashWorld(result);
+  };
+  EXPECT_EQ(Engine::RunGame(settings, hooks), 0);
+  Engine::ResetServices();
+  Engine::DefaultStore().Close();
+  std::filesystem::remove_all(dataDir);
+  return result;
+}
+
+TEST(GoldenRunTest, ScriptedRunEndsInTheSameStateEveryTime) {
+  Engine::Log::SetConsole(true, Engine::LogLevel::Error);
+  const RunResult first = PlayGoldenRun();
+  const RunResult second = PlayGoldenRun();
+  ASSERT_GT(first.objects, 100) << "the level was built";
+  ASSERT_GT(first.volleys, 10) << "the bot started the run and the gun fired";
+  EXPECT_EQ(first.volleys, second.volleys);
+  EXPECT_EQ(first.objects, second.objects);
+  EXPECT_EQ(first.hash, second.hash);
+  std::ofstream("golden_run_hash.txt") << std::hex << first.hash << "\n";
+}
+
+}  // namespace

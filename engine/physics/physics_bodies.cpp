@@ -13,7 +13,10 @@ namespace {
 
 constexpr float MIN_EXTENT = 1e-4f;
 
+// A root transform's world values are its local ones: reading those skips building its matrix.
 btTransform PoseOf(const Transform& transform) {
+  if (!transform.GetParent())
+    return btTransform(ToBullet(glm::normalize(transform.GetLocalRotation())), ToBullet(transform.GetLocalPosition()));
   return btTransform(ToBullet(glm::normalize(transform.GetRotation())), ToBullet(transform.GetPosition()));
 }
 
@@ -64,36 +67,45 @@ BuiltShape MakeShape(const Collider& collider, const glm::vec3& scale) {
 
 // ---- pair rules -------------------------------------------------------------------------------------
 
-bool PhysicsImpl::PairAllowed(const BodyPart& a, const BodyPart& b) {
-  if (a.body == b.body || a.colliders.empty() || b.colliders.empty()) return false;
-  if (!Layers::Collide(a.body->layer, b.body->layer)) return false;
+bool PhysicsImpl::PairAllowed(const btCollisionObject& a, const btCollisionObject& b) {
+  const int bitsA = a.getUserIndex(), bitsB = b.getUserIndex();
+  // Bullet's default index (-1) marks an object that is none of ours.
+  if (bitsA < 0 || bitsB < 0 || (bitsA & bitsB & PartBits::SHAPED) == 0) return false;
+  if (a.getUserIndex2() == b.getUserIndex2() && a.getUserIndex3() == b.getUserIndex3()) return false;
+  if (!Layers::Collide(bitsA & PartBits::LAYER, bitsB & PartBits::LAYER)) return false;
   // Solid colliders without a dynamic body on either side have nothing to report or resolve.
-  return a.trigger || b.trigger || a.IsDynamic() || b.IsDynamic();
+  return ((bitsA | bitsB) & (PartBits::TRIGGER | PartBits::DYNAMIC)) != 0;
+}
+
+bool PhysicsImpl::SweepLooksFor(const btCollisionObject& mover, const btCollisionObject& other) {
+  return ((mover.getUserIndex() | other.getUserIndex()) & PartBits::TRIGGER) != 0 && PairAllowed(mover, other);
+}
+
+void PhysicsImpl::StoreBits(const PhysicsBody& body, BodyPart& part) {
+  int bits = body.layer & PartBits::LAYER;
+  if (part.trigger) bits |= PartBits::TRIGGER;
+  if (part.dynamic) bits |= PartBits::DYNAMIC;
+  if (!part.colliders.empty()) bits |= PartBits::SHAPED;
+  part.object->setUserIndex(bits);
+  part.object->setUserIndex2(static_cast<int>(static_cast<uint32_t>(body.serial)));
+  part.object->setUserIndex3(static_cast<int>(static_cast<uint32_t>(body.serial >> 32)));
 }
 
 bool LayerFilter::needBroadphaseCollision(btBroadphaseProxy* proxy0, btBroadphaseProxy* proxy1) const {
-  const BodyPart* a = PartOf(static_cast<const btCollisionObject*>(proxy0->m_clientObject));
-  const BodyPart* b = PartOf(static_cast<const btCollisionObject*>(proxy1->m_clientObject));
-  (void)impl;
-  return a && b && PhysicsImpl::PairAllowed(*a, *b);
+  return PhysicsImpl::PairAllowed(*static_cast<const btCollisionObject*>(proxy0->m_clientObject),
+                                  *static_cast<const btCollisionObject*>(proxy1->m_clientObject));
 }
 
 bool LayerDispatcher::needsCollision(const btCollisionObject* body0, const btCollisionObject* body1) {
-  const BodyPart* a = PartOf(body0);
-  const BodyPart* b = PartOf(body1);
-  (void)impl;
-  if (!a || !b || !PhysicsImpl::PairAllowed(*a, *b)) return false;
-  return btCollisionDispatcher::needsCollision(body0, body1);
+  return PhysicsImpl::PairAllowed(*body0, *body1) && btCollisionDispatcher::needsCollision(body0, body1);
 }
 
 // ---- world ------------------------------------------------------------------------------------------
 
 PhysicsImpl::PhysicsImpl(PhysicsWorld& physics)
-    : owner(physics),
-      dispatcher(&configuration, *this),
-      filter(*this),
-      world(&dispatcher, &broadphase, &solver, &configuration) {
+    : owner(physics), dispatcher(&configuration), world(*this, &dispatcher, &broadphase, &solver, &configuration) {
   broadphase.getOverlappingPairCache()->setOverlapFilterCallback(&filter);
+  dispatcher.setNearCallback(&NearCallback);
   // Sleeping and untouched kinematic parts keep their bounds; moved ones are woken, which updates them.
   world.setForceUpdateAllAabbs(false);
   world.setGravity(ToBullet(physics.GetSettings().gravity));
@@ -113,6 +125,8 @@ void BodyPart::Clear() {
   childLocal.clear();
   colliders.clear();
   main = false;
+  dynamic = false;
+  widened = false;
   sweepThreshold = 0;
 }
 
@@ -140,6 +154,7 @@ PhysicsBody* PhysicsImpl::BodyFor(GameObject& object, bool create) {
   body->solid.body = body.get();
   body->trigger.body = body.get();
   body->trigger.trigger = true;
+  body->serial = ++nextSerial;
   body->index = bodies.size();
   PhysicsBody* made = body.get();
   bodies.push_back(std::move(body));
@@ -181,8 +196,11 @@ void PhysicsImpl::Rebuild(PhysicsBody& body) {
   }
   for (Collider* collider : body.colliders)
     (collider->IsTrigger() ? body.trigger : body.solid).colliders.push_back(collider);
-  if (body.rigidbody)
-    (body.solid.colliders.empty() && !body.trigger.colliders.empty() ? body.trigger : body.solid).main = true;
+  if (body.rigidbody) {
+    BodyPart& main = body.solid.colliders.empty() && !body.trigger.colliders.empty() ? body.trigger : body.solid;
+    main.main = true;
+    main.dynamic = !body.rigidbody->IsKinematic();
+  }
 
   body.stamp = body.transform->GetChangeStamp();
   body.layer = body.gameObject->GetLayer();
@@ -238,6 +256,7 @@ void PhysicsImpl::BuildPart(PhysicsBody& body, BodyPart& part) {
   if (part.trigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
   object.setCollisionFlags(flags);
   object.setUserPointer(&part);
+  StoreBits(body, part);
   object.setInterpolationWorldTransform(info.m_startWorldTransform);
   part.previousPose = info.m_startWorldTransform;
   // The broadphase filter decides every pair, so every group meets every mask here.
@@ -281,11 +300,10 @@ void PhysicsImpl::Sync(bool forStep) {
     if (const int layer = body.gameObject->GetLayer(); layer != body.layer) {
       body.layer = layer;
       for (BodyPart* part : {&body.solid, &body.trigger})
-        if (part->object) world.refreshBroadphaseProxy(part->object.get());
-    }
-    if (forStep) {
-      for (BodyPart* part : {&body.solid, &body.trigger})
-        if (part->object) part->previousPose = part->object->getWorldTransform();
+        if (part->object) {
+          StoreBits(body, *part);
+          world.refreshBroadphaseProxy(part->object.get());
+        }
     }
     const uint64_t stamp = body.transform->GetChangeStamp();
     if (stamp != body.stamp) {
@@ -302,7 +320,7 @@ void PhysicsImpl::Sync(bool forStep) {
         if (part->IsDynamic()) {
           // A dynamic body set by code is teleported, not swept along the way.
           object.setInterpolationWorldTransform(pose);
-          if (forStep) part->previousPose = pose;
+          part->previousPose = pose;
         }
         object.activate(true);
         if (!forStep) world.updateSingleAabb(&object);
@@ -317,6 +335,11 @@ void PhysicsImpl::Sync(bool forStep) {
         if (!forStep) world.updateSingleAabb(follower.object.get());
       }
     }
+    // A sweep starts where the last step left the part, so a move pushed early by SyncTransforms is
+    // still swept whole here.
+    if (forStep)
+      for (BodyPart* part : {&body.solid, &body.trigger})
+        if (part->object) PlanSweep(*part);
   }
 }
 
@@ -329,6 +352,7 @@ void PhysicsImpl::WriteBack() {
     body.transform->SetPosition(ToGlm(pose.getOrigin()));
     body.transform->SetRotation(glm::normalize(ToGlm(pose.getRotation())));
     body.stamp = body.transform->GetChangeStamp();
+    PlanDynamicSweep(*main);
   }
 }
 

@@ -12,30 +12,6 @@ bool Before(uint64_t keyA, bool collisionA, uint64_t keyB, bool collisionB) {
   return keyA != keyB ? keyA < keyB : collisionA < collisionB;
 }
 
-/// Collects every collider that a moving part's shape passes through, not just the nearest.
-struct SweepCallback final : btCollisionWorld::ConvexResultCallback {
-  SweepCallback(PhysicsImpl& owner, BodyPart& moving, Collider* movingCollider)
-      : impl(owner), mover(moving), collider(movingCollider) {}
-
-  bool needsCollision(btBroadphaseProxy* proxy) const override {
-    const BodyPart* other = PartOf(static_cast<const btCollisionObject*>(proxy->m_clientObject));
-    // Solid pairs are Bullet's own business (its swept bodies); a sweep only finds triggers.
-    return other && PhysicsImpl::PairAllowed(mover, *other) && (mover.trigger || other->trigger);
-  }
-  btScalar addSingleResult(btCollisionWorld::LocalConvexResult& result, bool) override {
-    // Touching at the start of the move was the previous step's contact, found there.
-    if (result.m_hitFraction <= 0) return m_closestHitFraction;
-    const BodyPart* other = PartOf(result.m_hitCollisionObject);
-    const int child = result.m_localShapeInfo ? result.m_localShapeInfo->m_triangleIndex : -1;
-    impl.AddRaw(collider, other->ColliderAt(child), false, nullptr, true);
-    return m_closestHitFraction;  // left at 1, so that hits further along are reported as well
-  }
-
-  PhysicsImpl& impl;
-  BodyPart& mover;
-  Collider* collider;
-};
-
 }  // namespace
 
 void PhysicsImpl::AddRaw(Collider* first, Collider* second, bool collision, const btManifoldPoint* point,
@@ -65,48 +41,38 @@ void PhysicsImpl::AddRaw(Collider* first, Collider* second, bool collision, cons
 void PhysicsImpl::Gather() {
   raw.clear();
   rawPoints.clear();
-  sweeps = 0;
   const PhysicsSettings& settings = owner.GetSettings();
   const int manifolds = dispatcher.getNumManifolds();
   for (int i = 0; i < manifolds; ++i) {
-    const btPersistentManifold* manifold = dispatcher.getManifoldByIndexInternal(i);
+    btPersistentManifold* manifold = dispatcher.getManifoldByIndexInternal(i);
     const int count = manifold->getNumContacts();
     if (count == 0) continue;
-    const BodyPart* a = PartOf(manifold->getBody0());
-    const BodyPart* b = PartOf(manifold->getBody1());
+    const btCollisionObject& first = *manifold->getBody0();
+    const btCollisionObject& second = *manifold->getBody1();
+    const bool collision = ((first.getUserIndex() | second.getUserIndex()) & PartBits::TRIGGER) == 0;
     // Checked again here: a pair the matrix has since switched off keeps its old points until it parts.
-    if (!a || !b || !PairAllowed(*a, *b)) continue;
-    const bool collision = !a->trigger && !b->trigger;
-    Collider* lastA = nullptr;
-    Collider* lastB = nullptr;
-    for (int j = 0; j < count; ++j) {
-      const btManifoldPoint& point = manifold->getContactPoint(j);
-      if (point.getDistance() > settings.contactOffset) continue;
-      Collider* colliderA = a->ColliderAt(point.m_index0);
-      Collider* colliderB = b->ColliderAt(point.m_index1);
-      if (!collision && colliderA == lastA && colliderB == lastB) continue;  // a trigger needs one point
-      lastA = colliderA;
-      lastB = colliderB;
-      AddRaw(colliderA, colliderB, collision, collision ? &point : nullptr, true);
+    if (PairAllowed(first, second)) {
+      const BodyPart* a = PartOf(&first);
+      const BodyPart* b = PartOf(&second);
+      Collider* lastA = nullptr;
+      Collider* lastB = nullptr;
+      for (int j = 0; j < count; ++j) {
+        const btManifoldPoint& point = manifold->getContactPoint(j);
+        if (point.getDistance() > settings.contactOffset) continue;
+        Collider* colliderA = a->ColliderAt(point.m_index0);
+        Collider* colliderB = b->ColliderAt(point.m_index1);
+        if (!collision && colliderA == lastA && colliderB == lastB) continue;  // a trigger needs one point
+        lastA = colliderA;
+        lastB = colliderB;
+        AddRaw(colliderA, colliderB, collision, collision ? &point : nullptr, true);
+      }
     }
+    // Bullet keeps a point until the shapes drift apart along its normal, which a mover passing straight
+    // through a trigger never does: a trigger's points would outlive the overlap for as long as the bounds
+    // still meet. Nothing resolves trigger contacts, so each step's narrow phase starts them afresh.
+    if (!collision) manifold->clearManifold();
   }
-  for (auto& body : bodies) {
-    for (BodyPart* part : {&body->solid, &body->trigger}) {
-      if (!part->object || part->colliders.empty()) continue;
-      const float moved = part->object->getWorldTransform().getOrigin().distance(part->previousPose.getOrigin());
-      if (moved > part->sweepThreshold && moved <= settings.maxSweepDistance) Sweep(*part);
-    }
-  }
-}
-
-void PhysicsImpl::Sweep(BodyPart& part) {
-  ++sweeps;
-  const btTransform& to = part.object->getWorldTransform();
-  for (size_t i = 0; i < part.shapes.size(); ++i) {
-    auto* shape = static_cast<btConvexShape*>(part.shapes[i].get());
-    SweepCallback callback(*this, part, part.colliders[i]);
-    world.convexSweepTest(shape, part.previousPose * part.childLocal[i], to * part.childLocal[i], callback);
-  }
+  SweepAll();
 }
 
 void PhysicsImpl::Diff() {

@@ -161,6 +161,7 @@ void PhysicsWorld::FixedStep() {
   stats.objects = impl->world.getNumCollisionObjects();
   stats.pairs = static_cast<int>(impl->pairs.size());
   stats.sweeps = impl->sweeps;
+  stats.sweepQueries = impl->sweepQueries;
 }
 
 }  // namespace Engine

@@ -5,7 +5,7 @@
 //   2. step    Bullet advances by Time::FixedDeltaTime()
 //   3. write   dynamic bodies that moved write their pose back to their transforms
 //   4. gather  touching pairs are read from Bullet's contact manifolds; parts that moved further than
-//              their own size are swept, so that thin triggers are not skipped
+//              their own size since the last step are swept, so that thin triggers are not skipped
 //   5. diff    against the previous step's pairs: Enter, Stay, Exit
 //   6. deliver OnTrigger*/OnCollision* to every component of both objects
 // Callbacks may destroy, disable or clone anything: pairs are collected before delivery, and a collider
@@ -53,6 +53,9 @@ struct PhysicsStepStats {
   int objects = 0;  ///< Bullet objects in the world
   int pairs = 0;    ///< touching pairs after the step
   int sweeps = 0;   ///< parts swept because they moved fast
+  /// Swept parts that searched the broadphase themselves: solid ones moved by code, and bodies a force
+  /// took off their predicted course. The others find their candidates among Bullet's own pairs.
+  int sweepQueries = 0;
 };
 
 class PhysicsWorld final : public Subsystem {
@@ -74,7 +77,8 @@ class PhysicsWorld final : public Subsystem {
   bool Raycast(const glm::vec3& origin, const glm::vec3& direction, RaycastHit& hit,
                float maxDistance = std::numeric_limits<float>::infinity(), uint32_t layerMask = DEFAULT_RAYCAST_LAYERS,
                QueryTriggers triggers = QueryTriggers::UseGlobal);
-  /// Pushes transforms moved by code into Bullet now instead of at the next fixed step.
+  /// Pushes transforms moved by code into Bullet now instead of at the next fixed step (which still
+  /// sweeps the whole move since the step before).
   void SyncTransforms();
 
   /// Colliders touching `collider` now (both sides of every pair after the last step).

@@ -6,9 +6,24 @@
 // part, or the trigger part when there is no solid one; the other part follows its pose. Parts without a
 // Rigidbody are kinematic Bullet bodies that follow their transform. Several colliders in one part share
 // a compound shape, and Bullet's child index tells which collider a contact point belongs to.
+//
+// The pair rules run for every broadphase pair in every step, so each Bullet object carries what they
+// need in its user indices (PartBits, and its body's serial): deciding a pair never leaves Bullet's own
+// memory.
+//
+// Sweeps: a part that moves further than its own size in one step is swept from where it was to where it
+// is, against the triggers along the way (a trigger, against everything it may meet). The broadphase
+// supplies the candidates. A part moved by code gets broadphase bounds that cover its whole move before
+// Bullet pairs anything, and Bullet itself widens the bounds of the bodies it moves to their predicted
+// pose; so after the step the pair cache holds every candidate, and only those get the exact test. A body
+// whose move left its bounds (a force changed its course within the step) queries the broadphase itself.
+// Trigger pairs keep no contact points from one step to the next, so the longer-lived pairs that wide
+// bounds make cannot report an overlap that has ended; and a trigger pair whose bounds at the end pose do
+// not meet skips the narrow phase altogether.
 
 #include <btBulletDynamicsCommon.h>
 
+#include <cstdint>
 #include <memory>
 #include <unordered_map>
 #include <vector>
@@ -24,24 +39,38 @@ namespace Engine {
 struct PhysicsBody;
 struct PhysicsImpl;
 
+/// A part's Bullet object user index: its layer in the low bits, then these flags.
+struct PartBits {
+  static constexpr int LAYER = 0x1f;
+  static constexpr int TRIGGER = 1 << 5;
+  static constexpr int DYNAMIC = 1 << 6;
+  static constexpr int SHAPED = 1 << 7;  ///< has colliders
+  static constexpr int SWEPT = 1 << 8;   ///< swept this step, its candidates in the pair cache
+};
+
 struct BodyPart {
   PhysicsBody* body = nullptr;
   bool trigger = false;
   bool main = false;                 ///< carries the Rigidbody's dynamics
+  bool dynamic = false;              ///< main part of a non-kinematic Rigidbody: Bullet moves it
   std::vector<Collider*> colliders;  ///< compound child i is colliders[i]
   std::vector<std::unique_ptr<btCollisionShape>> shapes;
-  std::unique_ptr<btCollisionShape> top;  ///< the compound, or the single shape itself
+  std::unique_ptr<btCollisionShape> top;  ///< the compound, when the part needs one
   std::vector<btTransform> childLocal;    ///< local pose of each shape
   std::unique_ptr<btRigidBody> object;
+  /// Where the next sweep starts: the pose at the end of the last step, or of the build or teleport since.
   btTransform previousPose = btTransform::getIdentity();
-  float sweepThreshold = 0;  ///< moves longer than this (world units) are swept
+  btTransform sweepFrom = btTransform::getIdentity();  ///< start of this step's sweep, while it has one
+  btVector3 endLow{0, 0, 0}, endHigh{0, 0, 0};         ///< bounds at the end pose, while widened
+  bool widened = false;                                ///< its broadphase bounds cover this step's whole move
+  float sweepThreshold = 0;                            ///< moves longer than this (world units) are swept
 
   /// The collider a contact with child index `child` belongs to (-1: the part's only shape).
   Collider* ColliderAt(int child) const {
     if (child >= 0 && child < static_cast<int>(colliders.size())) return colliders[static_cast<size_t>(child)];
     return colliders.empty() ? nullptr : colliders.front();
   }
-  bool IsDynamic() const;
+  bool IsDynamic() const { return dynamic; }
   void Clear();
 };
 
@@ -52,14 +81,13 @@ struct PhysicsBody {
   std::vector<Collider*> colliders;  ///< registered ones, in the order they were added
   BodyPart solid, trigger;
   uint64_t stamp = 0;
+  uint64_t serial = 0;  ///< tells the parts of different bodies apart inside Bullet
   int layer = 0;
   glm::vec3 scale{1.0f};
   size_t index = 0;  ///< in PhysicsImpl::bodies
 
   BodyPart* Main() { return solid.main ? &solid : trigger.main ? &trigger : nullptr; }
 };
-
-inline bool BodyPart::IsDynamic() const { return main && body->rigidbody && !body->rigidbody->IsKinematic(); }
 
 inline BodyPart* PartOf(const btCollisionObject* object) {
   return object ? static_cast<BodyPart*>(object->getUserPointer()) : nullptr;
@@ -93,19 +121,23 @@ inline glm::quat ToGlm(const btQuaternion& q) { return {q.w(), q.x(), q.y(), q.z
 /// Lets Bullet pair two parts only when the layer matrix and the trigger/body rules allow it.
 class LayerFilter final : public btOverlapFilterCallback {
  public:
-  explicit LayerFilter(PhysicsImpl& owner) : impl(owner) {}
   bool needBroadphaseCollision(btBroadphaseProxy* proxy0, btBroadphaseProxy* proxy1) const override;
-
- private:
-  PhysicsImpl& impl;
 };
 
 /// Re-checks the pair rules at the narrow phase, so that a matrix or layer change stops contacts at once.
 class LayerDispatcher final : public btCollisionDispatcher {
  public:
-  LayerDispatcher(btCollisionConfiguration* configuration, PhysicsImpl& owner)
-      : btCollisionDispatcher(configuration), impl(owner) {}
+  explicit LayerDispatcher(btCollisionConfiguration* configuration) : btCollisionDispatcher(configuration) {}
   bool needsCollision(const btCollisionObject* body0, const btCollisionObject* body1) override;
+};
+
+/// Bullet's world, giving the parts swept this step broadphase bounds that cover their whole move.
+class SweepingWorld final : public btDiscreteDynamicsWorld {
+ public:
+  SweepingWorld(PhysicsImpl& owner, btDispatcher* dispatcher, btBroadphaseInterface* broadphase,
+                btConstraintSolver* solver, btCollisionConfiguration* configuration)
+      : btDiscreteDynamicsWorld(dispatcher, broadphase, solver, configuration), impl(owner) {}
+  void updateAabbs() override;
 
  private:
   PhysicsImpl& impl;
@@ -115,7 +147,11 @@ struct PhysicsImpl {
   explicit PhysicsImpl(PhysicsWorld& world);
   ~PhysicsImpl();
 
-  static bool PairAllowed(const BodyPart& a, const BodyPart& b);
+  /// The pair rules, read from what the two Bullet objects carry.
+  static bool PairAllowed(const btCollisionObject& a, const btCollisionObject& b);
+  /// Whether a sweep of `mover` looks for `other`: solid pairs are Bullet's own business (its swept
+  /// bodies), so an allowed pair with a trigger on either side.
+  static bool SweepLooksFor(const btCollisionObject& mover, const btCollisionObject& other);
 
   // Bodies (physics_bodies.cpp)
   PhysicsBody* BodyFor(GameObject& object, bool create);
@@ -126,10 +162,28 @@ struct PhysicsImpl {
   void Sync(bool forStep);
   void WriteBack();
   uint32_t AllocateSlot(Collider& collider);
+  static void StoreBits(const PhysicsBody& body, BodyPart& part);
+
+  // Sweeps (physics_sweeps.cpp)
+  /// Before the step: sweeps `part` (moved by code or following its body) if it went far enough.
+  void PlanSweep(BodyPart& part);
+  /// After the step: sweeps a dynamic part that Bullet moved far enough.
+  void PlanDynamicSweep(BodyPart& part);
+  /// Bounds (without Bullet's contact margin) of the part's whole move from sweepFrom to its pose now.
+  static void SweptBounds(const BodyPart& part, btVector3& low, btVector3& high);
+  /// Grows the bounds of the part's end pose to take in the rest of its move.
+  static void ReachBack(const BodyPart& part, btVector3& low, btVector3& high);
+  /// Called by SweepingWorld for each SWEPT object instead of Bullet's own bounds update.
+  void WidenSweptBounds(btCollisionObject& object);
+  /// The dispatcher's narrow phase of one broadphase pair.
+  static void NearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, const btDispatcherInfo& info);
+  void SweepAll();
+  void SweepPair(const BodyPart& mover, const BodyPart& other);
+  bool SweepMeets(const btCollisionShape& moving, const btTransform& from, const btTransform& to,
+                  const btCollisionObject& otherObject, const btCollisionShape& other, const btTransform& at) const;
 
   // Contacts (physics_contacts.cpp)
   void Gather();
-  void Sweep(BodyPart& part);
   void AddRaw(Collider* a, Collider* b, bool collision, const btManifoldPoint* point, bool bodyAIsFirst);
   void Diff();
   void Deliver();
@@ -144,11 +198,12 @@ struct PhysicsImpl {
   btDbvtBroadphase broadphase;
   LayerFilter filter;
   btSequentialImpulseConstraintSolver solver;
-  btDiscreteDynamicsWorld world;
+  SweepingWorld world;
   btEmptyShape emptyShape;
 
   std::vector<std::unique_ptr<PhysicsBody>> bodies;
   std::unordered_map<const GameObject*, PhysicsBody*> byObject;
+  uint64_t nextSerial = 0;
   std::vector<Collider*> slots{nullptr};  ///< slot 0 is never used
   std::vector<uint32_t> freeSlots;
   std::vector<int> touching{0};  ///< pairs (pending ones included) per slot, beside `slots`
@@ -160,7 +215,12 @@ struct PhysicsImpl {
   std::vector<ContactPoint> flipped;
   std::vector<size_t> exiting;  ///< indices into `previous` of pairs that ended this step
   float appliedDragStep = 0;    ///< the fixed step the bodies' damping was computed for
+
+  std::vector<BodyPart*> swept;    ///< this step's SWEPT parts, whose candidates are in the pair cache
+  std::vector<BodyPart*> queried;  ///< this step's swept parts that query the broadphase themselves
+  std::vector<const btCollisionObject*> candidates;
   int sweeps = 0;
+  int sweepQueries = 0;
 };
 
 }  // namespace Engine

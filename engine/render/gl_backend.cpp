@@ -4,6 +4,7 @@
 
 #include "engine/core/log.h"
 #include "engine/render/gl_backend_internal.h"
+#include "engine/render/gl_program.h"
 #include "engine/render/mesh.h"
 #include "engine/render/texture.h"
 
@@ -71,22 +72,6 @@ void main() {
 }
 )";
 
-GLuint Compile(GLenum kind, const char* source) {
-  GLuint shader = glCreateShader(kind);
-  glShaderSource(shader, 1, &source, nullptr);
-  glCompileShader(shader);
-  GLint ok = 0;
-  glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
-  if (!ok) {
-    char info[1024] = {};
-    glGetShaderInfoLog(shader, sizeof(info), nullptr, info);
-    Log::Error("renderer: {} shader does not compile: {}", kind == GL_VERTEX_SHADER ? "vertex" : "fragment", info);
-    glDeleteShader(shader);
-    return 0;
-  }
-  return shader;
-}
-
 uint64_t Key(ObjectId id) { return (static_cast<uint64_t>(id.index) << 32) | id.generation; }
 
 }  // namespace
@@ -104,29 +89,8 @@ GlBackend::~GlBackend() {
 }
 
 bool GlBackend::Init() {
-  const GLuint vs = Compile(GL_VERTEX_SHADER, VERTEX_SHADER);
-  const GLuint fs = Compile(GL_FRAGMENT_SHADER, FRAGMENT_SHADER);
-  if (!vs || !fs) {
-    if (vs) glDeleteShader(vs);
-    if (fs) glDeleteShader(fs);
-    return false;
-  }
-  program = glCreateProgram();
-  glAttachShader(program, vs);
-  glAttachShader(program, fs);
-  glLinkProgram(program);
-  glDeleteShader(vs);
-  glDeleteShader(fs);
-  GLint ok = 0;
-  glGetProgramiv(program, GL_LINK_STATUS, &ok);
-  if (!ok) {
-    char info[1024] = {};
-    glGetProgramInfoLog(program, sizeof(info), nullptr, info);
-    Log::Error("renderer: shaders do not link: {}", info);
-    glDeleteProgram(program);
-    program = 0;
-    return false;
-  }
+  program = BuildGlProgram(VERTEX_SHADER, FRAGMENT_SHADER, "renderer");
+  if (!program) return false;
   uViewProjection = glGetUniformLocation(program, "uViewProjection");
   uUvTransform = glGetUniformLocation(program, "uUvTransform");
   uTexture = glGetUniformLocation(program, "uTexture");

@@ -8,6 +8,7 @@
 #include <glm/gtc/type_ptr.hpp>
 
 #include "engine/core/log.h"
+#include "engine/render/gl_program.h"
 #include "engine/render/renderer.h"
 #include "engine/render/texture.h"
 #include "engine/ui/event_system.h"
@@ -38,22 +39,6 @@ out vec4 fragColor;
 void main() { fragColor = texture(uTexture, vUv) * vColor; }
 )";
 
-GLuint Compile(GLenum kind, const char* source) {
-  const GLuint shader = glCreateShader(kind);
-  glShaderSource(shader, 1, &source, nullptr);
-  glCompileShader(shader);
-  GLint ok = 0;
-  glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
-  if (!ok) {
-    char info[1024] = {};
-    glGetShaderInfoLog(shader, sizeof(info), nullptr, info);
-    Log::Error("ui: {} shader does not compile: {}", kind == GL_VERTEX_SHADER ? "vertex" : "fragment", info);
-    glDeleteShader(shader);
-    return 0;
-  }
-  return shader;
-}
-
 }  // namespace
 
 // The GL objects of the UI pass. The renderer's pass list owns it (through the pass and its release
@@ -73,19 +58,8 @@ class UiRenderer::Gpu {
 };
 
 bool UiRenderer::Gpu::Init() {
-  const GLuint vs = Compile(GL_VERTEX_SHADER, VERTEX_SHADER);
-  const GLuint fs = Compile(GL_FRAGMENT_SHADER, FRAGMENT_SHADER);
-  if (vs && fs) {
-    program = glCreateProgram();
-    glAttachShader(program, vs);
-    glAttachShader(program, fs);
-    glLinkProgram(program);
-  }
-  if (vs) glDeleteShader(vs);
-  if (fs) glDeleteShader(fs);
-  GLint ok = 0;
-  if (program) glGetProgramiv(program, GL_LINK_STATUS, &ok);
-  if (!ok) {
+  program = BuildGlProgram(VERTEX_SHADER, FRAGMENT_SHADER, "ui");
+  if (!program) {
     Log::Error("ui: the UI shaders do not build; UI canvases are not drawn");
     Release();
     return false;

@@ -1,16 +1,24 @@
 // Trigger projectiles flying through a field of static triggers: the engine's whole fixed step (sync,
-// Bullet, contact diff, callbacks) against Bullet's own stepSimulation on the same objects.
+// Bullet, sweeps, contact diff, callbacks) against Bullet's own stepSimulation on the same objects.
 //
 //   bench_physics --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
 //
-// Each benchmark reports the time of one fixed step; EngineStep also reports `bulletShare`, the part of
-// its own step spent inside stepSimulation, and `overhead` = step / stepSimulation.
+// Each benchmark reports the time of one fixed step. EngineStep runs projectiles moved by code (Swept),
+// the same without sweeps (NotSwept: thin triggers are then missed, which shows what the sweeps cost),
+// and dynamic projectiles that Bullet moves (ByVelocity). It also reports `bulletShare`, the part of its
+// own step spent inside stepSimulation, `overhead` = step / stepSimulation, the shares of the other
+// phases, the swept parts that had to query the broadphase themselves, and heap allocations per step
+// (ours and Bullet's). BulletOnly steps bare Bullet; EngineOverBullet runs both in turn and reports
+// `ratio`, the engine's time over Bullet's under the same machine load.
 
+#include <LinearMath/btAlignedAllocator.h>
 #include <benchmark/benchmark.h>
 #include <btBulletDynamicsCommon.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <memory>
+#include <new>
 #include <vector>
 
 #include "engine/core/game_object.h"
@@ -31,6 +39,25 @@ constexpr float FIELD_LENGTH = 200.0f;
 constexpr float FIELD_WIDTH = 100.0f;
 
 using Clock = std::chrono::steady_clock;
+
+/// Heap allocations while `countingAllocations` is set, by operator new or by Bullet's allocator.
+long allocations = 0;
+bool countingAllocations = false;
+
+// Kept out of line: once inlined into a delete, the compiler takes free() for a mismatch with new.
+[[gnu::noinline]] void* CountedAlloc(size_t size) {
+  if (countingAllocations) ++allocations;
+  return std::malloc(size ? size : 1);
+}
+[[gnu::noinline]] void CountedFree(void* memory) { std::free(memory); }
+
+/// Counts what one call allocates.
+template <class F>
+void Counting(F&& run) {
+  countingAllocations = true;
+  run();
+  countingAllocations = false;
+}
 
 /// Deterministic spread without a global generator.
 float Spread(int index, int salt) {
@@ -59,81 +86,103 @@ class HitCounter : public Engine::Component {
   void OnTriggerEnter(Engine::Collider*) override { ++hits; }
 };
 
-void EngineStep(benchmark::State& state) {
-  const int count = static_cast<int>(state.range(0));
-  Engine::Log::SetConsole(true, Engine::LogLevel::Error);
-  Engine::Layers::Reset();
-  Engine::Layers::SetCollide(PROJECTILE_LAYER, PROJECTILE_LAYER, false);
-  auto world = std::make_unique<Engine::World>();
-  Engine::PhysicsWorld& physics = Engine::PhysicsWorld::Get();
-  // Second argument 0: no sweeps, to show what they cost (thin triggers are then missed).
-  if (state.range(1) == 0) physics.Configure({.maxSweepDistance = 0});
-  for (int i = 0; i < STATIC_TRIGGERS; ++i) {
-    Engine::GameObject* gate = Engine::GameObject::Create("gate");
-    gate->GetTransform()->SetPosition(TriggerPosition(i));
-    auto* box = gate->AddComponent<Engine::BoxCollider>();
-    box->SetSize({4, 2, 0.2f});
-    box->SetIsTrigger(true);
-    gate->AddComponent<HitCounter>();
+enum class Flight { ByCode, ByCodeUnswept, ByVelocity };
+
+/// The engine's world with the gates and `count` projectiles.
+class EngineScene {
+ public:
+  EngineScene(int count, Flight how) : flight(how) {
+    Engine::Log::SetConsole(true, Engine::LogLevel::Error);
+    Engine::Layers::Reset();
+    Engine::Layers::SetCollide(PROJECTILE_LAYER, PROJECTILE_LAYER, false);
+    world = std::make_unique<Engine::World>();
+    physics = &Engine::PhysicsWorld::Get();
+    if (flight == Flight::ByCodeUnswept) physics->Configure({.maxSweepDistance = 0});
+    for (int i = 0; i < STATIC_TRIGGERS; ++i) {
+      Engine::GameObject* gate = Engine::GameObject::Create("gate");
+      gate->GetTransform()->SetPosition(TriggerPosition(i));
+      auto* box = gate->AddComponent<Engine::BoxCollider>();
+      box->SetSize({4, 2, 0.2f});
+      box->SetIsTrigger(true);
+      gate->AddComponent<HitCounter>();
+    }
+    for (int i = 0; i < count; ++i) {
+      Engine::GameObject* shot = Engine::GameObject::Create("shot");
+      shot->SetLayer(PROJECTILE_LAYER);
+      shot->GetTransform()->SetPosition(ProjectileStart(i));
+      auto* sphere = shot->AddComponent<Engine::SphereCollider>();
+      sphere->SetRadius(0.1f);
+      sphere->SetIsTrigger(true);
+      auto* body = shot->AddComponent<Engine::Rigidbody>();
+      if (flight == Flight::ByVelocity) {
+        body->SetUseGravity(false);
+        body->SetVelocity({0, 0, SPEED});
+      } else {
+        body->SetIsKinematic(true);
+      }
+      shots.push_back(shot->GetTransform());
+    }
+    for (int i = 0; i < 50; ++i) Step();  // warm the buffers and the pair cache
   }
-  std::vector<Engine::Transform*> shots;
-  for (int i = 0; i < count; ++i) {
-    Engine::GameObject* shot = Engine::GameObject::Create("shot");
-    shot->SetLayer(PROJECTILE_LAYER);
-    shot->GetTransform()->SetPosition(ProjectileStart(i));
-    auto* sphere = shot->AddComponent<Engine::SphereCollider>();
-    sphere->SetRadius(0.1f);
-    sphere->SetIsTrigger(true);
-    shot->AddComponent<Engine::Rigidbody>()->SetIsKinematic(true);
-    shots.push_back(shot->GetTransform());
+  ~EngineScene() {
+    world.reset();
+    Engine::Layers::Reset();
   }
-  auto move = [&] {
+
+  /// Moves the projectiles and runs one fixed step; the step's seconds.
+  double Step() {
     for (Engine::Transform* shot : shots) {
       glm::vec3 at = shot->GetLocalPosition();
-      at.z = Advance(at.z);
+      // Bullet flies the dynamic ones; past the end of the field they are put back at its start.
+      if (flight != Flight::ByVelocity)
+        at.z = Advance(at.z);
+      else if (at.z > FIELD_LENGTH)
+        at.z -= FIELD_LENGTH;
+      else
+        continue;
       shot->SetLocalPosition(at);
     }
-  };
-  for (int i = 0; i < 50; ++i) {  // warm the buffers and the pair cache
-    move();
-    physics.FixedStep();
-  }
-  double total = 0, simulate = 0, pairs = 0, sweeps = 0;
-  for (auto _ : state) {
-    move();
     const auto start = Clock::now();
-    physics.FixedStep();
-    const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
-    state.SetIterationTime(seconds);
-    total += seconds;
-    simulate += physics.GetLastStepStats().simulateSeconds;
-    pairs += physics.GetLastStepStats().pairs;
-    sweeps += physics.GetLastStepStats().sweeps;
+    Counting([&] { physics->FixedStep(); });
+    return std::chrono::duration<double>(Clock::now() - start).count();
   }
-  const double steps = static_cast<double>(state.iterations());
-  state.counters["bulletShare"] = simulate / total;
-  state.counters["overhead"] = total / simulate;
-  state.counters["pairs"] = pairs / steps;
-  state.counters["sweeps"] = sweeps / steps;
-  state.SetComplexityN(count);
-  world.reset();
-  Engine::Layers::Reset();
-}
+
+  Engine::PhysicsWorld* physics = nullptr;
+
+ private:
+  Flight flight;
+  std::unique_ptr<Engine::World> world;
+  std::vector<Engine::Transform*> shots;
+};
 
 /// The same objects in a bare Bullet world: kinematic trigger spheres moved each step, static trigger boxes.
-void BulletOnly(benchmark::State& state) {
-  const int count = static_cast<int>(state.range(0));
-  btDefaultCollisionConfiguration configuration;
-  btCollisionDispatcher dispatcher(&configuration);
-  btDbvtBroadphase broadphase;
-  btSequentialImpulseConstraintSolver solver;
-  btDiscreteDynamicsWorld world(&dispatcher, &broadphase, &solver, &configuration);
-  world.setForceUpdateAllAabbs(false);
-  btBoxShape gateShape(btVector3(2, 1, 0.1f));
-  btSphereShape shotShape(0.1f);
-  std::vector<std::unique_ptr<btRigidBody>> bodies;
-  constexpr int GATES = 1 << 6, SHOTS = 1 << 7;
-  auto add = [&](btCollisionShape* shape, const glm::vec3& at, int group, int mask) {
+class BulletScene {
+ public:
+  explicit BulletScene(int count) : world(&dispatcher, &broadphase, &solver, &configuration) {
+    world.setForceUpdateAllAabbs(false);
+    constexpr int GATES = 1 << 6, SHOTS = 1 << 7;
+    for (int i = 0; i < STATIC_TRIGGERS; ++i) Add(&gateShape, TriggerPosition(i), GATES, SHOTS);
+    for (int i = 0; i < count; ++i) Add(&shotShape, ProjectileStart(i), SHOTS, GATES);
+    for (int i = 0; i < 50; ++i) Step();
+  }
+  ~BulletScene() {
+    for (auto& body : bodies) world.removeRigidBody(body.get());
+  }
+
+  double Step() {
+    for (size_t i = STATIC_TRIGGERS; i < bodies.size(); ++i) {
+      btTransform pose = bodies[i]->getWorldTransform();
+      pose.getOrigin().setZ(Advance(pose.getOrigin().z()));
+      bodies[i]->setWorldTransform(pose);
+      bodies[i]->activate(true);
+    }
+    const auto start = Clock::now();
+    Counting([&] { world.stepSimulation(STEP, 0, STEP); });
+    return std::chrono::duration<double>(Clock::now() - start).count();
+  }
+
+ private:
+  void Add(btCollisionShape* shape, const glm::vec3& at, int group, int mask) {
     btRigidBody::btRigidBodyConstructionInfo info(0, nullptr, shape);
     info.m_startWorldTransform.setOrigin(btVector3(at.x, at.y, at.z));
     auto body = std::make_unique<btRigidBody>(info);
@@ -141,41 +190,105 @@ void BulletOnly(benchmark::State& state) {
                             btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_NO_CONTACT_RESPONSE);
     world.addRigidBody(body.get(), group, mask);
     bodies.push_back(std::move(body));
-  };
-  for (int i = 0; i < STATIC_TRIGGERS; ++i) add(&gateShape, TriggerPosition(i), GATES, SHOTS);
-  for (int i = 0; i < count; ++i) add(&shotShape, ProjectileStart(i), SHOTS, GATES);
-  auto move = [&] {
-    for (size_t i = STATIC_TRIGGERS; i < bodies.size(); ++i) {
-      btTransform pose = bodies[i]->getWorldTransform();
-      pose.getOrigin().setZ(Advance(pose.getOrigin().z()));
-      bodies[i]->setWorldTransform(pose);
-      bodies[i]->activate(true);
-    }
-  };
-  for (int i = 0; i < 50; ++i) {
-    move();
-    world.stepSimulation(STEP, 0, STEP);
   }
+
+  btDefaultCollisionConfiguration configuration;
+  btCollisionDispatcher dispatcher{&configuration};
+  btDbvtBroadphase broadphase;
+  btSequentialImpulseConstraintSolver solver;
+  btDiscreteDynamicsWorld world;
+  btBoxShape gateShape{btVector3(2, 1, 0.1f)};
+  btSphereShape shotShape{0.1f};
+  std::vector<std::unique_ptr<btRigidBody>> bodies;
+};
+
+void EngineStep(benchmark::State& state, Flight flight) {
+  const int count = static_cast<int>(state.range(0));
+  EngineScene scene(count, flight);
+  double total = 0, simulate = 0, sync = 0, contacts = 0, deliver = 0, pairs = 0, sweeps = 0, queries = 0;
+  allocations = 0;
   for (auto _ : state) {
-    move();
-    const auto start = Clock::now();
-    world.stepSimulation(STEP, 0, STEP);
-    state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
+    const double seconds = scene.Step();
+    state.SetIterationTime(seconds);
+    total += seconds;
+    const Engine::PhysicsStepStats& last = scene.physics->GetLastStepStats();
+    simulate += last.simulateSeconds;
+    sync += last.syncSeconds;
+    contacts += last.contactSeconds;
+    deliver += last.deliverSeconds;
+    pairs += last.pairs;
+    sweeps += last.sweeps;
+    queries += last.sweepQueries;
   }
+  const double steps = static_cast<double>(state.iterations());
+  state.counters["bulletShare"] = simulate / total;
+  state.counters["overhead"] = total / simulate;
+  state.counters["syncShare"] = sync / total;
+  state.counters["contactShare"] = contacts / total;
+  state.counters["deliverShare"] = deliver / total;
+  state.counters["pairs"] = pairs / steps;
+  state.counters["sweeps"] = sweeps / steps;
+  state.counters["queries"] = queries / steps;
+  state.counters["allocs"] = static_cast<double>(allocations) / steps;
   state.SetComplexityN(count);
-  for (auto& body : bodies) world.removeRigidBody(body.get());
+}
+
+void BulletOnly(benchmark::State& state) {
+  const int count = static_cast<int>(state.range(0));
+  BulletScene scene(count);
+  allocations = 0;
+  for (auto _ : state) state.SetIterationTime(scene.Step());
+  state.counters["allocs"] = static_cast<double>(allocations) / static_cast<double>(state.iterations());
+  state.SetComplexityN(count);
+}
+
+/// The engine's swept step and bare Bullet's in turn, so that both see the same machine: `ratio` is
+/// the engine's time over Bullet's. The time reported is the engine's.
+void EngineOverBullet(benchmark::State& state) {
+  const int count = static_cast<int>(state.range(0));
+  EngineScene engine(count, Flight::ByCode);
+  BulletScene bullet(count);
+  double engineSeconds = 0, bulletSeconds = 0;
+  for (auto _ : state) {
+    const double seconds = engine.Step();
+    engineSeconds += seconds;
+    bulletSeconds += bullet.Step();
+    state.SetIterationTime(seconds);
+  }
+  state.counters["ratio"] = engineSeconds / bulletSeconds;
+  state.SetComplexityN(count);
 }
 
 }  // namespace
 
-BENCHMARK(EngineStep)
-    ->Args({500, 1})
-    ->Args({2000, 1})
-    ->Args({8000, 1})
-    ->Args({8000, 0})
+void* operator new(size_t size) {
+  if (void* memory = CountedAlloc(size)) return memory;
+  throw std::bad_alloc();
+}
+void operator delete(void* memory) noexcept { CountedFree(memory); }
+void operator delete(void* memory, size_t) noexcept { CountedFree(memory); }
+
+// The loads every case runs at, timed by the case itself.
+void AtLoads(benchmark::internal::Benchmark* bench) {
+  bench->Arg(500)->Arg(2000)->Arg(8000)->UseManualTime()->Unit(benchmark::kMicrosecond)->Complexity();
+}
+
+BENCHMARK_CAPTURE(EngineStep, Swept, Flight::ByCode)->Apply(AtLoads);
+BENCHMARK_CAPTURE(EngineStep, NotSwept, Flight::ByCodeUnswept)->Apply(AtLoads);
+BENCHMARK_CAPTURE(EngineStep, ByVelocity, Flight::ByVelocity)
+    ->Arg(500)
+    ->Arg(2000)
     ->UseManualTime()
     ->Unit(benchmark::kMicrosecond)
     ->Complexity();
-BENCHMARK(BulletOnly)->Arg(500)->Arg(2000)->Arg(8000)->UseManualTime()->Unit(benchmark::kMicrosecond)->Complexity();
+BENCHMARK(BulletOnly)->Apply(AtLoads);
+BENCHMARK(EngineOverBullet)->Arg(500)->Arg(2000)->Arg(8000)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  btAlignedAllocSetCustom(CountedAlloc, CountedFree);
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

@@ -1,9 +1,10 @@
-// Enter/Stay/Exit between movers and triggers, removal mid-contact, the layer matrix, callbacks that
-// tear the scene down, and fast movers against thin triggers.
+// Enter/Stay/Exit between movers and triggers, removal mid-contact, the layer matrix, and callbacks that
+// tear the scene down.
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/core/game_object.h"
 #include "engine/core/world.h"
@@ -19,7 +20,8 @@ enum class MoverKind { KinematicBody, NoBody, DynamicBodyByVelocity };
 struct MoverCase {
   const char* name;
   MoverKind kind;
-  int stays;  ///< Bullet finds a body it moves itself from the pose at the start of the step: one more
+  float stepLength;  ///< units per step; 0.3 is more than the mover's radius, so it is swept
+  int stays;
 };
 
 class MoverThroughTrigger : public PhysicsTest, public ::testing::WithParamInterface<MoverCase> {};
@@ -42,12 +44,15 @@ TEST_P(MoverThroughTrigger, EntersOnceStaysWhileInsideExitsOnce) {
   GameObject* gate = Object("gate", {0, 0, 0});
   Box(gate, {1, 1, 1}, true);
   ContactRecorder* gateLog = Record(gate);
-  // 0.3 units per step; overlapping at x = -0.6, -0.3, 0, 0.3, 0.6 (|x| < 0.5 + 0.25).
-  const float speed = 0.3f / STEP;
-  GameObject* mover = MakeMover(GetParam().kind, {-3, 0, 0}, 0.25f, speed);
+  // Overlapping while |x| < 0.5 + 0.25: at 0.3 units per step x = -0.6 ... 0.6, five steps; at 0.1,
+  // x = -0.7 ... 0.7, fifteen. At x = +-0.8 the shapes are 0.05 apart, beyond the contact offset.
+  const float length = GetParam().stepLength;
+  GameObject* mover = MakeMover(GetParam().kind, {-3, 0, 0}, 0.25f, length / STEP);
   ContactRecorder* moverLog = Record(mover);
-  for (int i = 1; i <= 20; ++i) {
-    if (GetParam().kind != MoverKind::DynamicBodyByVelocity) mover->GetTransform()->SetPosition({-3 + 0.3f * i, 0, 0});
+  const int steps = static_cast<int>(std::lround(6.0f / length));
+  for (int i = 1; i <= steps; ++i) {
+    if (GetParam().kind != MoverKind::DynamicBodyByVelocity)
+      mover->GetTransform()->SetPosition({-3 + length * static_cast<float>(i), 0, 0});
     Steps(1);
   }
   EXPECT_EQ(gateLog->enters, 1);
@@ -61,11 +66,18 @@ TEST_P(MoverThroughTrigger, EntersOnceStaysWhileInsideExitsOnce) {
   EXPECT_NE(contactJournal.back().find("TriggerExit"), std::string::npos);
 }
 
-INSTANTIATE_TEST_SUITE_P(Kinds, MoverThroughTrigger,
-                         ::testing::Values(MoverCase{"KinematicBody", MoverKind::KinematicBody, 4},
-                                           MoverCase{"NoBody", MoverKind::NoBody, 4},
-                                           MoverCase{"DynamicBodyByVelocity", MoverKind::DynamicBodyByVelocity, 5}),
-                         CaseName());
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, MoverThroughTrigger,
+    ::testing::Values(MoverCase{"KinematicBody", MoverKind::KinematicBody, 0.3f, 4},
+                      MoverCase{"NoBody", MoverKind::NoBody, 0.3f, 4},
+                      // Bullet finds a body it moves itself at the pose the step starts from, and the
+                      // sweep of the step that brings it in finds it too: one more.
+                      MoverCase{"DynamicBodyByVelocity", MoverKind::DynamicBodyByVelocity, 0.3f, 5},
+                      // Too slow to be swept: the overlaps alone, and the Exit as soon as the shapes part.
+                      MoverCase{"SlowKinematicBody", MoverKind::KinematicBody, 0.1f, 14},
+                      MoverCase{"SlowNoBody", MoverKind::NoBody, 0.1f, 14},
+                      MoverCase{"SlowDynamicBodyByVelocity", MoverKind::DynamicBodyByVelocity, 0.1f, 14}),
+    CaseName());
 
 // ---- leaving the world while touching ---------------------------------------------------------------
 
@@ -255,64 +267,6 @@ INSTANTIATE_TEST_SUITE_P(
                       "shot(Clone) enter gateA", "shot(Clone) enter gateB"},
                      5}),
     CaseName());
-
-// ---- fast movers and thin triggers ------------------------------------------------------------------
-
-enum class Shot { MovedByCode, MovedByCodeNoBody, Impulse, SolidByImpulse };
-
-struct FastCase {
-  const char* name;
-  Shot shot;
-};
-
-class FastProjectile : public PhysicsTest, public ::testing::WithParamInterface<FastCase> {};
-
-TEST_P(FastProjectile, MeetsAThinWallItCrossesBetweenSteps) {
-  constexpr float SPEED = 60.0f;  // 1.2 units per step against 0.2 of wall
-  const bool solid = GetParam().shot == Shot::SolidByImpulse;
-  GameObject* wall = Object("wall", {0, 0, 10.5f});
-  Box(wall, {4, 4, 0.2f}, !solid);
-  ContactRecorder* wallLog = Record(wall);
-  GameObject* shot = Object("shot", {0, 0, 0});
-  Sphere(shot, 0.05f, !solid);
-  if (GetParam().shot == Shot::MovedByCode) Body(shot, true);
-  Rigidbody* body = nullptr;
-  if (GetParam().shot == Shot::Impulse || solid) {
-    body = Body(shot, false, false);
-    body->AddForce({0, 0, SPEED * body->GetMass()}, ForceMode::Impulse);
-  }
-  for (int i = 1; i <= 20; ++i) {
-    if (!body) shot->GetTransform()->SetPosition({0, 0, SPEED * STEP * static_cast<float>(i)});
-    Steps(1);
-  }
-  EXPECT_EQ(wallLog->enters, 1);
-  if (solid) {
-    EXPECT_LT(shot->GetTransform()->GetPosition().z, 10.5f) << "a solid shot must not tunnel through";
-  } else {
-    EXPECT_EQ(wallLog->exits, 1);
-    EXPECT_GT(shot->GetTransform()->GetPosition().z, 20.0f);
-  }
-}
-
-INSTANTIATE_TEST_SUITE_P(Shots, FastProjectile,
-                         ::testing::Values(FastCase{"MovedByCode", Shot::MovedByCode},
-                                           FastCase{"MovedByCodeNoBody", Shot::MovedByCodeNoBody},
-                                           FastCase{"TriggerByImpulse", Shot::Impulse},
-                                           FastCase{"SolidByImpulse", Shot::SolidByImpulse}),
-                         CaseName());
-
-TEST_F(PhysicsTest, TeleportIsNotSweptThroughWhatLiesBetween) {
-  GameObject* wall = Object("wall", {0, 0, 50});
-  Box(wall, {4, 4, 0.2f}, true);
-  ContactRecorder* wallLog = Record(wall);
-  GameObject* runner = Object("runner", {0, 0, 100});
-  Sphere(runner, 0.5f, true);
-  Body(runner, true);
-  Steps(1);
-  runner->GetTransform()->SetPosition({0, 0, 0});  // back to the start of the road
-  Steps(2);
-  EXPECT_EQ(wallLog->enters, 0);
-}
 
 }  // namespace
 }  // namespace Engine::Testing

@@ -39,7 +39,8 @@ REFLECT_TYPE(GunController) {
       .Method("SetGunFireRate", &GunController::SetGunFireRate)
       .Method("SetTotalPowerText", &GunController::SetTotalPowerText)
       .Method("SetGunLevelBar", &GunController::SetGunLevelBar)
-      .Method("SetBarrelDamagesForStartGame", &GunController::SetBarrelDamagesForStartGame);
+      .Method("SetBarrelDamagesForStartGame", &GunController::SetBarrelDamagesForStartGame)
+      .Method("DelayedGameWon", &GunController::DelayedGameWon);
 }
 
 namespace {

@@ -71,6 +71,10 @@ class GunController : public Corvale::Core::Singleton<GunController> {
 
   void Start() override;
   void Update() override;
+  /// The player's contacts with the road: money, bouncers, the finish and the first hex, which ends the run.
+  void OnTriggerEnter(Engine::Collider* other) override;
+  /// Completes the level; run by name a moment after a hex stops a run without a new best score.
+  void DelayedGameWon();
 
   REFLECTED(GunController);
 

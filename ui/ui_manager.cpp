@@ -5,6 +5,7 @@
 #include "core/corvale_config.h"
 #include "core/game_manager.h"
 #include "core/level_manager.h"
+#include "economy/money_panel_view.h"
 #include "engine/core/world.h"
 #include "ui/panel_views.h"
 #include "ui/view_manager.h"
@@ -32,11 +33,11 @@ VisibilityOptions OptionsFor(UIState state) {
   switch (state) {
     case UIState::Init:
       return VisibilityOptions::New()
-          .Show(Types<StartPanelView, GamePanelView>())
+          .Show(Types<StartPanelView, GamePanelView, MoneyPanelView>())
           .Hide(Types<WinPanelView, LostPanelView>());
     case UIState::Playing:
       return VisibilityOptions::New()
-          .Show(Types<GamePanelView>())
+          .Show(Types<GamePanelView, MoneyPanelView>())
           .Hide(Types<StartPanelView, WinPanelView, LostPanelView>());
     case UIState::Won:
       return VisibilityOptions::New()

@@ -13,7 +13,7 @@
 #include "engine/physics/rigidbody.h"
 #include "shooting/damage_feedback.h"
 #include "shooting/projectile_multiplier.h"
-#include "shooting/target.h"
+#include "obstacles/target.h"
 #include "tests/shooting/shooting_fixture.h"
 
 namespace {

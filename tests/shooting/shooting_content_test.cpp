@@ -13,23 +13,14 @@
 #include "shooting/projectile.h"
 #include "shooting/projectile_multiplier.h"
 #include "shooting/shooting_manager.h"
-#include "shooting/target.h"
-#include "tests/core/flow_fixture.h"
+#include "obstacles/target.h"
+#include "tests/shooting/player_content_fixture.h"
 
 namespace {
 
 using Corvale::CorvaleShootSystem::Projectile;
 
-class ShootingContentTest : public Corvale::Testing::FlowTest {
- protected:
-  void SetUp() override {
-    ASSERT_TRUE(GameStartup::Start(*world, {}));
-    Frames(3);  // start-up, the gameplay scene, the level set up
-    controller = GunController::I();
-  }
-
-  GunController* controller = nullptr;
-};
+using ShootingContentTest = Shooting::Testing::PlayerContentTest;
 
 TEST_F(ShootingContentTest, TheStartTapSetsOffVolleysThatFlyEndAndHitTheTargets) {
   ASSERT_NE(controller->GetCurrentGun(), nullptr);
@@ -47,7 +38,7 @@ TEST_F(ShootingContentTest, TheStartTapSetsOffVolleysThatFlyEndAndHitTheTargets)
   EXPECT_GT(range, 0);
 
   struct Flight {
-    float firstZ = 0, lastZ = 0;
+    float firstZ = 0, lastZ = 0, range = 0;
     bool multiplied = false;
   };
   std::map<std::pair<uint32_t, uint32_t>, Flight> flights;
@@ -56,7 +47,7 @@ TEST_F(ShootingContentTest, TheStartTapSetsOffVolleysThatFlyEndAndHitTheTargets)
     for (Projectile* shot : Engine::FindObjectsOfType<Projectile>()) {
       const float z = shot->GetTransform()->GetPosition().z;
       auto [at, isNew] = flights.try_emplace({shot->GetId().index, shot->GetId().generation});
-      if (isNew) at->second = {z, z, shot->IsMultiplied()};
+      if (isNew) at->second = {z, z, shot->GetRange(), shot->IsMultiplied()};
       at->second.lastZ = z;
     }
   }
@@ -65,16 +56,17 @@ TEST_F(ShootingContentTest, TheStartTapSetsOffVolleysThatFlyEndAndHitTheTargets)
   EXPECT_GT(flights.size(), 15u);
   EXPECT_LT(Engine::FindObjectsOfType<Projectile>().size(), flights.size() / 4)
       << "shots end at their range or at the first trigger";
-  int moved = 0, copiesFlown = 0, longest = 0;
+  // Gates on the road may change the range during the run; each shot keeps the range it was fired with.
+  int moved = 0, copiesFlown = 0, beyondRange = 0;
   for (const auto& [id, flight] : flights) {
     const float distance = flight.lastZ - flight.firstZ;
     moved += distance > 0.4f;
     copiesFlown += flight.multiplied && distance > 3;
-    longest = std::max(longest, static_cast<int>(distance + 0.5f));
+    beyondRange += distance > flight.range + 1;
   }
   EXPECT_GT(moved, static_cast<int>(flights.size()) / 2);
   EXPECT_GT(copiesFlown, 2) << "the multiplier's copies fly on instead of ending on one another";
-  EXPECT_LE(longest, static_cast<int>(range) + 1);
+  EXPECT_EQ(beyondRange, 0) << "every shot ends within the range it was fired with";
 
   int damage = 0;
   for (Target* target : targets) damage += target->GetTotalDamage();

@@ -1,5 +1,8 @@
-#include "shooting/target.h"
+#include "obstacles/target.h"
 
+#include <algorithm>
+#include <cstdint>
+#include <limits>
 #include <string>
 
 #include "engine/core/log.h"
@@ -15,7 +18,10 @@ void Target::Start() { ShowHits(); }
 void Target::TakeDamage(int damage) {
   Engine::Log::Warning("I've been hit by {} damage!", damage);
   ++hitCount;
-  totalDamage += damage;
+  // Held at the int range, so that a run of huge hits shows the largest total instead of wrapping.
+  const int64_t total = static_cast<int64_t>(totalDamage) + damage;
+  totalDamage =
+      static_cast<int>(std::clamp<int64_t>(total, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
   ShowHits();
 }
 

@@ -1,6 +1,6 @@
 #pragma once
-// Target: a practice target for the shots. It reports every hit to the log, counts the hits and the
-// damage taken, and shows the damage on an optional world-space label.
+// Target: a practice target for the shots. It reports every hit to the log. The hit and damage tallies
+// and the optional label only show what the log already says; nothing in the game reads them.
 
 #include "engine/core/component.h"
 #include "engine/render/text_mesh.h"

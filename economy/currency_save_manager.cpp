@@ -1,0 +1,24 @@
+#include "economy/currency_save_manager.h"
+
+#include "core/save_manager.h"
+
+namespace CurrencySystem {
+
+REFLECT_TYPE(CurrencySaveManager) {}
+
+void CurrencySaveManager::SetInitialAmounts(std::vector<BaseCurrency>& currencies) {
+  for (BaseCurrency& currency : currencies) {
+    if (!currency.currencySo) continue;
+    currency.SetAmount(LoadCurrency(currency.currencySo->uniqueSaveKey, currency.currencySo->initialAmount), false);
+  }
+}
+
+float CurrencySaveManager::LoadCurrency(const std::string& key, float saveAmount) {
+  return Corvale::SaveManager::SaveManager::LoadValue<float>(key, saveAmount);
+}
+
+void CurrencySaveManager::SaveCurrency(const std::string& key, float saveAmount) {
+  Corvale::SaveManager::SaveManager::SaveValue<float>(key, saveAmount);
+}
+
+}  // namespace CurrencySystem

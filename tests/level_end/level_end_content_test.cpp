@@ -1,0 +1,68 @@
+// A whole run on the shipped first level: the gun runs down the road firing, crosses the finish (the
+// camera moves to the level-end view), breaks the weaker hexes of the level-end road into the score and
+// is stopped by the first hex it cannot break, which wins the level.
+
+#include <gtest/gtest.h>
+
+#include "camera/cam_transition_handler.h"
+#include "core/game_manager.h"
+#include "core/game_startup.h"
+#include "core/keys.h"
+#include "core/save_manager.h"
+#include "engine/camera/virtual_camera.h"
+#include "level_end/hex_obstacle.h"
+#include "level_end/level_end_road_generator.h"
+#include "runner/bouncer_back.h"
+#include "shooting/gun_controller.h"
+#include "tests/core/flow_fixture.h"
+#include "ui/ui_manager.h"
+
+namespace {
+
+using namespace CorvalePackages::HighScoreLevelEnding;
+using CorvalePackages::CameraTransition::CamTransitionHandler;
+
+class LevelEndContentTest : public Corvale::Testing::FlowTest {};
+
+TEST_F(LevelEndContentTest, ARunEndsAtTheFirstHexItCannotBreakAndWinsTheLevel) {
+  GameStartupOptions options;
+  options.sceneMode = false;
+  ASSERT_TRUE(GameStartup::Start(*world, options));
+  Frames(3);
+  auto* road = Engine::FindObjectOfType<LevelEndRoadGenerator>();
+  ASSERT_NE(road, nullptr) << "the first level has a level-end road";
+  ASSERT_EQ(road->generatedRoads.size(), 3u);
+  const float finishZ = road->GetTransform()->GetPosition().z;
+
+  // Nobody steers in this run, so the bouncers in the lane (tested on their own) are taken away.
+  for (BouncerBack* bouncer : Engine::FindObjectsOfType<BouncerBack>()) bouncer->GetGameObject()->SetActive(false);
+
+  // The start tap's steps.
+  Managers::GameManager::I()->CanPlayEnabled(true);
+  GunController::I()->SetState(GunState::Playing);
+  GunController* gun = GunController::I();
+  Engine::VirtualCamera* levelEndCam = CamTransitionHandler::I()->GetVirtualCameraById("levelEndCam");
+  ASSERT_NE(levelEndCam, nullptr);
+  bool sawLevelEndCam = false;
+  for (int frame = 0; frame < 60 * 30 && gun->currentState != GunState::Won; ++frame) {
+    Frames(1, 1.0f / 30.0f);
+    sawLevelEndCam = sawLevelEndCam || CamTransitionHandler::I()->currentVirtualCam.Get() == levelEndCam;
+  }
+  ASSERT_EQ(gun->currentState, GunState::Won)
+      << "the run never met a hex it could not break; the gun stopped at z " << gun->GetTransform()->GetPosition().z
+      << ", the level end starts at " << finishZ;
+  EXPECT_GT(gun->GetTransform()->GetPosition().z, finishZ);
+  EXPECT_TRUE(sawLevelEndCam) << "the finish line moves the camera to the level-end view";
+  int broken = 0;
+  for (HexObstacle* hex : Engine::FindObjectsOfType<HexObstacle>()) broken += hex->IsBroken() ? 1 : 0;
+  EXPECT_GT(broken, 0) << "the gun broke some hexes on the way";
+
+  // A new best completes at once, otherwise 1.5 s later.
+  Frames(50, 1.0f / 30.0f);
+  EXPECT_EQ(Managers::GameManager::I()->State, Managers::GameState::Finished);
+  EXPECT_EQ(Managers::UIManager::I()->State, Managers::UIState::Won);
+  EXPECT_GT(Corvale::SaveManager::SaveManager::LoadValue<int>(Keys::HIGH_SCORE, 1), 1)
+      << "the first run with broken hexes is a new best";
+}
+
+}  // namespace

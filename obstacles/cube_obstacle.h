@@ -1,0 +1,53 @@
+#pragma once
+// CubeObstacle: a count obstacle built as a cube that breaks into parts. The first hit swaps the whole
+// cube for its parts; later hits shrink the parts, then shake them; at zero the parts burst apart and,
+// after a pause, fly one by one into the gun's experience target, each worth the data's experience.
+// It also tells the gun controller while it overlaps the player, since hits then do not count.
+
+#include "engine/core/game_object.h"
+#include "engine/core/ref.h"
+#include "engine/core/routine.h"
+#include "engine/render/material.h"
+#include "obstacles/count_obstacle_base.h"
+#include "obstacles/cube_obstacle_data.h"
+
+class CubeObstacle : public CountObstacleBase {
+ public:
+  /// The intact cube, shown until the first hit.
+  Engine::Ref<Engine::GameObject> cube;
+  Engine::Ref<CubeObstacleData> cubeObstacleData;
+  /// Parent of the parts; each has a mesh renderer and a kinematic rigidbody. Hidden until the first hit.
+  Engine::Ref<Engine::Transform> cubeParts;
+  /// Given to the cube and to every part.
+  Engine::Ref<Engine::Material> cubeMat;
+  /// Scale of the burst force.
+  float demolishPower = 0;
+  /// Hits during which the parts shrink; later hits shake them.
+  int hitCountForScaleDown = 0;
+  /// Shrink step per hit, as a fraction of full size.
+  float scaleDownAmount = 0;
+  /// Seconds after death before the parts fly to the player.
+  float collectDelay = 0;
+  /// Seconds of one part's flight.
+  float collectTime = 0;
+  /// A part shrinks to nothing over collectTime times this.
+  float cubePartScaleNormalizer = 1;
+  int currentHitCountForScaleDown = 0;
+
+  void SetInitials() override;
+  void TakeDamage(int damageAmount) override;
+  /// The health label goes at once whatever `delay` says; the parts burst.
+  void Death(float delay) override;
+
+  void OnTriggerStay(Engine::Collider* other) override;
+  void OnTriggerExit(Engine::Collider* other) override;
+
+  REFLECTED(CubeObstacle);
+
+ private:
+  void HitAnim();
+  void Demolish();
+  Engine::Routine CollectParts();
+  static glm::vec3 GetRandomForce();
+  static bool IsPlayerCollider(const Engine::Collider* other);
+};

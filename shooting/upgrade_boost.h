@@ -1,6 +1,6 @@
 #pragma once
-// UpgradeBoost: where the shooting code reads the boosts bought in the upgrade panel. The upgrade lines
-// do not exist yet, so every boost reads 0 for now; this is the one place to connect them.
+// UpgradeBoost: where shooting and economy read the boosts bought in the upgrade panel, at the moment
+// each value is needed, so a purchase is seen the next time.
 
 #include <string>
 #include <string_view>
@@ -11,7 +11,10 @@ class UpgradeBoost {
   static inline const std::string FIRE_RATE = "FIRE RATE";
   /// Truncated toward zero, then added to a mounted barrel's base power.
   static inline const std::string POWER = "POWER";
+  /// Truncated toward zero, then added to every money pickup.
+  static inline const std::string INCOME = "INCOME";
 
-  /// The current boost of the upgrade line `upgradeID`; 0 until the upgrade lines exist.
+  /// The current boost of the upgrade line `upgradeID`. 0 in a scene without an upgrade manager, and 0
+  /// (with the manager's warning) when it has no such line.
   static float Get(std::string_view upgradeID);
 };

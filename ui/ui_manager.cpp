@@ -5,6 +5,7 @@
 #include "core/corvale_config.h"
 #include "core/game_manager.h"
 #include "core/level_manager.h"
+#include "economy/incremental_views.h"
 #include "economy/money_panel_view.h"
 #include "engine/core/world.h"
 #include "ui/panel_views.h"
@@ -28,17 +29,19 @@ REFLECT_TYPE(UIManager) {
 namespace {
 
 using namespace Corvale::UIViewManager;
+using CorvalePackages::IncrementalUpgrade::IncrementalEndView;
+using CorvalePackages::IncrementalUpgrade::IncrementalStartView;
 
 VisibilityOptions OptionsFor(UIState state) {
   switch (state) {
     case UIState::Init:
       return VisibilityOptions::New()
-          .Show(Types<StartPanelView, GamePanelView, MoneyPanelView>())
-          .Hide(Types<WinPanelView, LostPanelView>());
+          .Show(Types<StartPanelView, GamePanelView, MoneyPanelView, IncrementalStartView>())
+          .Hide(Types<WinPanelView, LostPanelView, IncrementalEndView>());
     case UIState::Playing:
       return VisibilityOptions::New()
           .Show(Types<GamePanelView, MoneyPanelView>())
-          .Hide(Types<StartPanelView, WinPanelView, LostPanelView>());
+          .Hide(Types<StartPanelView, WinPanelView, LostPanelView, IncrementalStartView>());
     case UIState::Won:
       return VisibilityOptions::New()
           .Show(Types<WinPanelView>())

@@ -1,0 +1,100 @@
+// The shipped upgrade shop on the start screen, driven by taps through the event system: a tap on a
+// card buys its line and does not start the run, although the start panel's tap target covers the
+// whole screen; a card out of reach takes the tap and does nothing.
+
+#include <gtest/gtest.h>
+
+#include "core/game_manager.h"
+#include "core/game_startup.h"
+#include "core/level_manager.h"
+#include "core/save_manager.h"
+#include "economy/currency_manager.h"
+#include "economy/incremental_views.h"
+#include "economy/upgrade_manager.h"
+#include "engine/ui/event_system.h"
+#include "engine/ui/rect_transform.h"
+#include "shooting/gun_controller.h"
+#include "shooting/shooting_manager.h"
+#include "tests/core/flow_fixture.h"
+#include "ui/panel_views.h"
+#include "ui/ui_manager.h"
+#include "ui/view_manager.h"
+
+namespace {
+
+using namespace CurrencySystem;
+using Corvale::SaveManager::SaveManager;
+using CorvalePackages::IncrementalUpgrade::IncrementalStartView;
+using CorvalePackages::IncrementalUpgrade::UpgradeManager;
+using Managers::GameManager;
+using Managers::UIManager;
+using Managers::UIState;
+
+class UpgradePanelContentTest : public Corvale::Testing::FlowTest {
+ protected:
+  void SetUp() override {
+    GameStartupOptions options;
+    options.sceneMode = false;
+    ASSERT_TRUE(GameStartup::Start(*world, options));
+    Frames(4);
+  }
+  void TapOn(const Engine::GameObject& element) {
+    glm::vec3 corners[4];
+    element.GetComponent<Engine::RectTransform>()->GetWorldCorners(corners);
+    const glm::vec2 at = glm::vec2(corners[0] + corners[2]) * 0.5f;
+    Engine::EventSystem::Current().InjectPointer(Engine::InputEventType::PointerDown, at);
+    Engine::EventSystem::Current().InjectPointer(Engine::InputEventType::PointerUp, at);
+    Frames(2);
+  }
+  /// The balance becomes `amount`; the cards are refreshed as a level load refreshes them.
+  void HaveDollars(float amount) {
+    CurrencyManager* currencies = CurrencyManager::I();
+    CurrencySO* soft = currencies->GetCurrencySO(CurrencyType::Soft, SoftCurrencyType::Dollar, HardCurrencyType::Null);
+    currencies->IncreaseAmount(soft, amount - currencies->GetAmount(soft));
+    UpgradeManager::I()->LoadAllUpgrades();
+  }
+  static float Dollars() {
+    return CurrencyManager::I()->GetAmount(CurrencyType::Soft, SoftCurrencyType::Dollar, HardCurrencyType::Null);
+  }
+  static const Engine::GameObject& CardOf(const std::string& upgradeID) {
+    return *UpgradeManager::I()->GetUpgradeButtonByID(upgradeID)->upgButtonObj;
+  }
+  static void ExpectNotStarted() {
+    EXPECT_FALSE(GameManager::I()->CanPlay());
+    EXPECT_EQ(GunController::I()->currentState, GunState::Idle);
+    EXPECT_EQ(UIManager::I()->State, UIState::Init);
+  }
+};
+
+TEST_F(UpgradePanelContentTest, ATapOnACardBuysItsLineAndTheRunStartsWithTheBoostOnlyOnTheStartTap) {
+  Managers::LevelManager::I()->levelCounter = 4;
+  HaveDollars(1000);
+  TapOn(CardOf("FIRE RATE"));
+
+  EXPECT_EQ(Dollars(), 950);
+  EXPECT_EQ(SaveManager::LoadValue<int>("FIRE RATE", -1), 1);
+  ASSERT_FALSE(analytics->events.empty());
+  EXPECT_EQ(analytics->events.back().name, "FIRE RATE_upgrade");
+  EXPECT_EQ(analytics->events.back().level, 5);
+  ExpectNotStarted();
+
+  TapOn(*Corvale::UIViewManager::ViewManager::I()->GetView<StartPanelView>()->GetGameObject());
+  ASSERT_TRUE(GameManager::I()->CanPlay());
+  EXPECT_FLOAT_EQ(ShootingManager::I()->GetFireRate(), 1.0f + 0.1f) << "the shipped start fire rate plus one level";
+  EXPECT_FALSE(Corvale::UIViewManager::ViewManager::I()->GetView<IncrementalStartView>()->GetGameObject()->ActiveSelf())
+      << "the shop is hidden during the run";
+}
+
+TEST_F(UpgradePanelContentTest, ATapOnACardOutOfReachBuysNothingAndDoesNotStart) {
+  HaveDollars(10);
+  for (const std::string id : {"FIRE RATE", "POWER", "INCOME"}) {
+    SCOPED_TRACE(id);
+    ASSERT_TRUE(UpgradeManager::I()->GetUpgradeButtonByID(id)->disableCover->ActiveSelf());
+    TapOn(CardOf(id));
+    EXPECT_EQ(Dollars(), 10);
+    EXPECT_EQ(SaveManager::LoadValue<int>(id, -1), -1);
+    ExpectNotStarted();
+  }
+}
+
+}  // namespace

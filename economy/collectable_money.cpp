@@ -19,9 +19,6 @@ REFLECT_TYPE(CollectableMoney) {
 
 namespace {
 
-/// The upgrade line whose boost adds to every pickup.
-constexpr std::string_view INCOME = "INCOME";
-
 Engine::GameObject* CloneAt(const Engine::GameObject& original, const glm::vec3& position) {
   return Engine::Instantiate(original, position, original.GetTransform()->GetRotation());
 }
@@ -33,7 +30,7 @@ void CollectableMoney::OnCollected() {
   collected = true;
 
   Engine::Log::Warning("Give money to player here.");
-  const int amount = moneyAmount + static_cast<int>(UpgradeBoost::Get(INCOME));
+  const int amount = moneyAmount + static_cast<int>(UpgradeBoost::Get(UpgradeBoost::INCOME));
   using namespace CurrencySystem;
   CurrencyManager* currencies = CurrencyManager::I();
   currencies->IncreaseAmount(

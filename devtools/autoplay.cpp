@@ -32,10 +32,7 @@ Engine::Button* ScreenToTap() {
 /// The middle of the element in screen pixels (a screen canvas's world units).
 glm::vec2 CentreOf(const Engine::GameObject& object) {
   auto* rect = object.GetComponent<Engine::RectTransform>();
-  if (!rect) return glm::vec2(object.GetTransform()->GetPosition());
-  glm::vec3 corners[4];
-  rect->GetWorldCorners(corners);
-  return glm::vec2(corners[0] + corners[2]) * 0.5f;
+  return glm::vec2(rect ? rect->GetWorldCenter() : object.GetTransform()->GetPosition());
 }
 
 }  // namespace

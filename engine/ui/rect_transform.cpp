@@ -76,6 +76,10 @@ void RectTransform::GetWorldCorners(glm::vec3 (&corners)[4]) const {
   corners[3] = transform->TransformPoint({rect.max.x, rect.min.y, 0});
 }
 
+glm::vec3 RectTransform::GetWorldCenter() const {
+  return GetTransform()->TransformPoint(glm::vec3(GetRect().Center(), 0));
+}
+
 glm::vec2 RectTransform::WorldToLocal(glm::vec2 point) const {
   // The element's own z is dropped: a screen point is a line through the canvas, not a point at z = 0.
   const glm::mat4& toWorld = GetTransform()->GetLocalToWorldMatrix();

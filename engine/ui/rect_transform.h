@@ -41,6 +41,8 @@ class RectTransform final : public Component {
   /// Corners in world space (screen pixels on a screen-space canvas): bottom-left, top-left, top-right,
   /// bottom-right.
   void GetWorldCorners(glm::vec3 (&corners)[4]) const;
+  /// The middle of the rectangle in world space (screen pixels on a screen-space canvas).
+  glm::vec3 GetWorldCenter() const;
   /// Whether a world-space point (z ignored) lies inside the rectangle; handles scale and z rotation.
   bool ContainsWorldPoint(glm::vec2 point) const;
   /// A world point in this element's local units (its rectangle's space).

@@ -3,10 +3,13 @@
 
 #include <memory>
 
+#include "engine/core/game_object.h"
 #include "engine/services/analytics.h"
 #include "engine/services/remote_config.h"
 #include "engine/services/services.h"
 #include "engine/services/social_events.h"
+#include "engine/ui/event_system.h"
+#include "engine/ui/rect_transform.h"
 #include "tests/support/test_world.h"
 
 namespace Corvale::Testing {
@@ -19,6 +22,14 @@ class FlowTest : public Engine::Testing::WorldTest {
     Engine::SetSocialEventsService(social);
   }
   ~FlowTest() override { Engine::ResetServices(); }
+
+  /// A tap in the middle of a screen element, as a finger gives it, and two frames for it to land.
+  void TapOn(const Engine::GameObject& element) {
+    const glm::vec2 at(element.GetComponent<Engine::RectTransform>()->GetWorldCenter());
+    Engine::EventSystem::Current().InjectPointer(Engine::InputEventType::PointerDown, at);
+    Engine::EventSystem::Current().InjectPointer(Engine::InputEventType::PointerUp, at);
+    Frames(2);
+  }
 
   using Kind = Engine::AnalyticsRecorder::Kind;
   std::shared_ptr<Engine::AnalyticsRecorder> analytics = std::make_shared<Engine::AnalyticsRecorder>();

@@ -38,14 +38,6 @@ class UpgradePanelContentTest : public Corvale::Testing::FlowTest {
     ASSERT_TRUE(GameStartup::Start(*world, options));
     Frames(4);
   }
-  void TapOn(const Engine::GameObject& element) {
-    glm::vec3 corners[4];
-    element.GetComponent<Engine::RectTransform>()->GetWorldCorners(corners);
-    const glm::vec2 at = glm::vec2(corners[0] + corners[2]) * 0.5f;
-    Engine::EventSystem::Current().InjectPointer(Engine::InputEventType::PointerDown, at);
-    Engine::EventSystem::Current().InjectPointer(Engine::InputEventType::PointerUp, at);
-    Frames(2);
-  }
   /// The balance becomes `amount`; the cards are refreshed as a level load refreshes them.
   void HaveDollars(float amount) {
     CurrencyManager* currencies = CurrencyManager::I();

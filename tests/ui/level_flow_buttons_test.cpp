@@ -30,15 +30,6 @@ class LevelFlowTest : public Corvale::Testing::FlowTest {
     ASSERT_TRUE(GameStartup::Start(*world, options));
     Frames(4);
   }
-  /// A tap in the middle of the element, as a finger gives it.
-  void TapOn(const Engine::GameObject& element) {
-    glm::vec3 corners[4];
-    element.GetComponent<Engine::RectTransform>()->GetWorldCorners(corners);
-    const glm::vec2 at = glm::vec2(corners[0] + corners[2]) * 0.5f;
-    Engine::EventSystem::Current().InjectPointer(Engine::InputEventType::PointerDown, at);
-    Engine::EventSystem::Current().InjectPointer(Engine::InputEventType::PointerUp, at);
-    Frames(2);
-  }
   template <class Panel>
   Engine::GameObject& ButtonOf() {
     Panel* panel = Corvale::UIViewManager::ViewManager::I()->GetView<Panel>();

@@ -6,7 +6,7 @@
 #include "core/corvale_config.h"
 #include "core/fps_display.h"
 #include "core/game_manager.h"
-#include "core/game_startup.h"
+#include "app/game_startup.h"
 #include "core/keys.h"
 #include "core/level_generator.h"
 #include "core/level_manager_scene_mode.h"

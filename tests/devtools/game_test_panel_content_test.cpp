@@ -5,7 +5,7 @@
 
 #include "core/fps_display.h"
 #include "core/game_manager.h"
-#include "core/game_startup.h"
+#include "app/game_startup.h"
 #include "core/level_manager.h"
 #include "devtools/game_test_panel.h"
 #include "economy/currency_manager.h"

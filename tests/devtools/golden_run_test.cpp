@@ -12,7 +12,7 @@
 #include <fstream>
 #include <string>
 
-#include "core/game_startup.h"
+#include "app/game_startup.h"
 #include "engine/app/application.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"

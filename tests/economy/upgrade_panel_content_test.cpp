@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "core/game_manager.h"
-#include "core/game_startup.h"
+#include "app/game_startup.h"
 #include "core/level_manager.h"
 #include "core/save_manager.h"
 #include "economy/currency_manager.h"

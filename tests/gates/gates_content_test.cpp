@@ -6,7 +6,7 @@
 #include <algorithm>
 
 #include "core/game_manager.h"
-#include "core/game_startup.h"
+#include "app/game_startup.h"
 #include "engine/animation/animator.h"
 #include "gates/incremental_gate.h"
 #include "shooting/gun_animation_event_controller.h"

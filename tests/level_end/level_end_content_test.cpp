@@ -6,7 +6,7 @@
 
 #include "camera/cam_transition_handler.h"
 #include "core/game_manager.h"
-#include "core/game_startup.h"
+#include "app/game_startup.h"
 #include "core/keys.h"
 #include "core/save_manager.h"
 #include "engine/camera/virtual_camera.h"

@@ -8,7 +8,7 @@
 #include <memory>
 
 #include "core/game_manager.h"
-#include "core/game_startup.h"
+#include "app/game_startup.h"
 #include "engine/services/haptics.h"
 #include "engine/ui/event_system.h"
 #include "runner/movement_controller.h"

@@ -2,7 +2,7 @@
 // The shipped gameplay content after the real start-up: the first level set up in the gameplay scene,
 // the player's gun controller ready and idle.
 
-#include "core/game_startup.h"
+#include "app/game_startup.h"
 #include "shooting/gun_controller.h"
 #include "tests/core/flow_fixture.h"
 

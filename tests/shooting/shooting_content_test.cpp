@@ -7,7 +7,7 @@
 #include <map>
 
 #include "core/game_manager.h"
-#include "core/game_startup.h"
+#include "app/game_startup.h"
 #include "engine/animation/animator.h"
 #include "shooting/gun_controller.h"
 #include "shooting/projectile.h"

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "core/game_manager.h"
-#include "core/game_startup.h"
+#include "app/game_startup.h"
 #include "core/level_manager.h"
 #include "engine/ui/button.h"
 #include "engine/ui/event_system.h"

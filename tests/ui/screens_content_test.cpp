@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "core/game_manager.h"
-#include "core/game_startup.h"
+#include "app/game_startup.h"
 #include "core/keys.h"
 #include "core/save_manager.h"
 #include "engine/core/game_object.h"

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "core/game_startup.h"
+#include "app/game_startup.h"
 #include "engine/app/application.h"
 #include "engine/core/log.h"
 #include "engine/services/services.h"

@@ -1,5 +1,6 @@
 #pragma once
-// How the program starts the game; main and the end-to-end tests share it.
+// How the program starts the game; main and the end-to-end tests share it. It sits above every game
+// folder, so it may wire them together.
 
 #include <optional>
 #include <string>

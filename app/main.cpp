@@ -3,7 +3,7 @@
 #include <charconv>
 #include <cstdio>
 
-#include "core/game_startup.h"
+#include "app/game_startup.h"
 #include "engine/app/application.h"
 #include "engine/core/log.h"
 

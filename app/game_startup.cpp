@@ -1,4 +1,4 @@
-#include "core/game_startup.h"
+#include "app/game_startup.h"
 
 #include <fmt/format.h>
 

@@ -1,7 +1,10 @@
 // The golden run: the real program, headless, with a fixed seed and frame time and the autoplay bot at
-// the controls, plays the first level; the state at the end is hashed. Two runs in one program must
-// agree, and the test command compares the hash of the sanitizer build with that of the plain build
-// (golden_run_hash.txt in each build folder), so that debug and optimised code play the same game.
+// the controls, plays the first level; the state at the end is hashed. The hash must be the one
+// committed in golden_run.hash beside this file, so a change of behaviour shows up even when every
+// build agrees; tools/refresh-golden-hash rewrites that file after an intended change. Two runs in one
+// program must agree too, and the test command compares the hash of the sanitizer build with that of
+// the plain build (golden_run_hash.txt in each build folder), so that debug and optimised code play the
+// same game.
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -10,6 +13,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
 
 #include "app/game_startup.h"
@@ -48,6 +52,20 @@ void HashWorld(RunResult& result) {
     ++result.objects;
   }
   if (auto* shooting = Engine::FindObjectOfType<ShootingManager>()) result.volleys = shooting->volleysFired;
+}
+
+std::string Hex(uint64_t hash) {
+  std::ostringstream text;
+  text << std::hex << hash;
+  return text.str();
+}
+
+/// The first word of the committed file; empty when it cannot be read.
+std::string ExpectedHash() {
+  std::ifstream file(GOLDEN_HASH_FILE);
+  std::string hash;
+  file >> hash;
+  return hash;
 }
 
 RunResult PlayGoldenRun() {
@@ -90,8 +108,14 @@ TEST(GoldenRunTest, ScriptedRunEndsInTheSameStateEveryTime) {
   ASSERT_GT(first.volleys, 10) << "the bot started the run and the gun fired";
   EXPECT_EQ(first.volleys, second.volleys);
   EXPECT_EQ(first.objects, second.objects);
-  EXPECT_EQ(first.hash, second.hash);
-  std::ofstream("golden_run_hash.txt") << std::hex << first.hash << "\n";
+  // Only a repeatable end state is worth keeping; tools/refresh-golden-hash copies what is written here.
+  ASSERT_EQ(first.hash, second.hash);
+  std::ofstream("golden_run_hash.txt") << Hex(first.hash) << "\n";
+  const std::string expected = ExpectedHash();
+  ASSERT_FALSE(expected.empty()) << GOLDEN_HASH_FILE << ": cannot read the expected hash";
+  EXPECT_EQ(Hex(first.hash), expected)
+      << "the golden run no longer ends in the committed state. If the change of behaviour is intended, run "
+         "tools/refresh-golden-hash and commit " GOLDEN_HASH_FILE " with the reason in the message.";
 }
 
 }  // namespace

@@ -9,12 +9,16 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <tuple>
+#include <vector>
 
 #include "app/game_startup.h"
 #include "engine/app/application.h"
@@ -24,6 +28,7 @@
 #include "engine/services/services.h"
 #include "engine/storage/key_value_store.h"
 #include "shooting/shooting_manager.h"
+#include "tests/support/test_world.h"
 
 namespace {
 
@@ -42,15 +47,41 @@ void Mix(uint64_t& hash, uint64_t value) {
   }
 }
 
-/// Every active object's name and pose, to a tenth of a millimetre.
+struct ObjectState {
+  std::string path;
+  std::array<int64_t, 6> pose{};
+
+  bool operator<(const ObjectState& other) const { return std::tie(path, pose) < std::tie(other.path, other.pose); }
+};
+
+/// The names from the root down, "/"-separated.
+std::string HierarchyPath(const Engine::Transform* transform) {
+  std::string path;
+  for (const Engine::Transform* at = transform; at; at = at->GetParent()) path.insert(0, "/" + at->GetGameObject()->GetName());
+  return path;
+}
+
+/// Every active object's hierarchy path and pose, to a tenth of a millimetre. The objects are hashed in
+/// an order of their own (path, then pose), so the order in which they were created (clones, pools)
+/// does not move the hash; what they are and where they stand does.
 void HashWorld(RunResult& result) {
+  std::vector<ObjectState> states;
   for (Engine::Transform* transform : Engine::FindObjectsOfType<Engine::Transform>()) {
-    for (char c : transform->GetGameObject()->GetName()) Mix(result.hash, static_cast<unsigned char>(c));
+    ObjectState state{.path = HierarchyPath(transform)};
     const glm::vec3 p = transform->GetPosition();
     const glm::vec3 e = transform->GetEulerAngles();
-    for (float v : {p.x, p.y, p.z, e.x, e.y, e.z}) Mix(result.hash, static_cast<uint64_t>(std::llround(v * 1e4)));
-    ++result.objects;
+    const float values[] = {p.x, p.y, p.z, e.x, e.y, e.z};
+    for (size_t i = 0; i < state.pose.size(); ++i) state.pose[i] = std::llround(values[i] * 1e4);
+    states.push_back(std::move(state));
   }
+  std::sort(states.begin(), states.end());
+  for (const ObjectState& state : states) {
+    for (char c : state.path) Mix(result.hash, static_cast<unsigned char>(c));
+    // A separator no name holds keeps "a" + "bc" apart from "ab" + "c".
+    Mix(result.hash, 0);
+    for (int64_t v : state.pose) Mix(result.hash, static_cast<uint64_t>(v));
+  }
+  result.objects = static_cast<int>(states.size());
   if (auto* shooting = Engine::FindObjectOfType<ShootingManager>()) result.volleys = shooting->volleysFired;
 }
 
@@ -98,6 +129,37 @@ RunResult PlayGoldenRun() {
   Engine::DefaultStore().Close();
   std::filesystem::remove_all(dataDir);
   return result;
+}
+
+class GoldenHashTest : public Engine::Testing::WorldTest {
+ protected:
+  /// Three clones of one name under one parent, made in the order given, and a lone object.
+  uint64_t HashOfClones(const std::vector<glm::vec3>& positions) {
+    Engine::GameObject* parent = Engine::GameObject::Create("Pool");
+    for (const glm::vec3& at : positions) {
+      Engine::GameObject* clone = Engine::GameObject::Create("Projectile(Clone)");
+      clone->GetTransform()->SetParent(parent->GetTransform());
+      clone->GetTransform()->SetPosition(at);
+    }
+    Engine::GameObject* gun = Engine::GameObject::Create("Gun");
+    gun->GetTransform()->SetPosition({0, 0, 5});
+    RunResult result;
+    HashWorld(result);
+    Engine::DestroyImmediate(parent);
+    Engine::DestroyImmediate(gun);
+    return result.hash;
+  }
+};
+
+TEST_F(GoldenHashTest, CreationOrderDoesNotMoveTheHashButAPoseOrAPlaceInTheTreeDoes) {
+  const uint64_t made = HashOfClones({{1, 0, 0}, {2, 0, 0}, {3, 0, 0}});
+  EXPECT_EQ(HashOfClones({{3, 0, 0}, {1, 0, 0}, {2, 0, 0}}), made) << "the same objects made in another order";
+  EXPECT_NE(HashOfClones({{1, 0, 0}, {2, 0, 0}, {3, 0, 0.001f}}), made) << "one clone a millimetre away";
+  Engine::GameObject* elsewhere = Engine::GameObject::Create("Elsewhere");
+  Engine::GameObject* outsidePool = Engine::GameObject::Create("Projectile(Clone)");
+  outsidePool->GetTransform()->SetParent(elsewhere->GetTransform());
+  outsidePool->GetTransform()->SetPosition({3, 0, 0});
+  EXPECT_NE(HashOfClones({{1, 0, 0}, {2, 0, 0}}), made) << "a clone under another parent";
 }
 
 TEST(GoldenRunTest, ScriptedRunEndsInTheSameStateEveryTime) {

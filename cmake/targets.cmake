@@ -39,7 +39,8 @@ function(rs_add_program name)
 endfunction()
 
 # rs_add_test(NAME SOURCES... [GAME] [ENVIRONMENT VAR=VALUE...]): one GoogleTest program whose cases
-# ctest runs one by one, with extra environment for each case.
+# ctest runs one by one, with extra environment for each case. Parametrised cases are named by their own
+# name generators, so the printed parameter bytes stay out of the ctest names.
 function(rs_add_test name)
   cmake_parse_arguments(ARG "" "" "ENVIRONMENT" ${ARGN})
   rs_add_program(${name} ${ARG_UNPARSED_ARGUMENTS})
@@ -48,7 +49,7 @@ function(rs_add_test name)
   if(ARG_ENVIRONMENT)
     list(APPEND properties ENVIRONMENT "${ARG_ENVIRONMENT}")
   endif()
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES ${properties} WORKING_DIRECTORY ${CMAKE_BINARY_DIR})
+  gtest_discover_tests(${name} NO_PRETTY_VALUES DISCOVERY_TIMEOUT 60 PROPERTIES ${properties} WORKING_DIRECTORY ${CMAKE_BINARY_DIR})
 endfunction()
 
 # rs_add_bench(NAME SOURCES... [GAME]): one Google Benchmark program.

@@ -15,6 +15,9 @@ void Put32(std::vector<uint8_t>& out, uint32_t value) {
   Put16(out, value & 0xFFFF);
   Put16(out, value >> 16);
 }
+void PutTag(std::vector<uint8_t>& out, const char (&tag)[5]) {
+  for (int i = 0; i < 4; ++i) out.push_back(static_cast<uint8_t>(tag[i]));
+}
 uint32_t Get16(const uint8_t* at) { return at[0] | (at[1] << 8); }
 uint32_t Get32(const uint8_t* at) { return Get16(at) | (Get16(at + 2) << 16); }
 
@@ -29,9 +32,10 @@ std::vector<uint8_t> PcmSound::EncodeWav() const {
   const uint32_t dataBytes = static_cast<uint32_t>(samples.size() * 2);
   std::vector<uint8_t> out;
   out.reserve(44 + dataBytes);
-  out.insert(out.end(), {'R', 'I', 'F', 'F'});
+  PutTag(out, "RIFF");
   Put32(out, 36 + dataBytes);
-  out.insert(out.end(), {'W', 'A', 'V', 'E', 'f', 'm', 't', ' '});
+  PutTag(out, "WAVE");
+  PutTag(out, "fmt ");
   Put32(out, 16);
   Put16(out, 1);  // PCM
   Put16(out, static_cast<uint32_t>(channels));
@@ -39,7 +43,7 @@ std::vector<uint8_t> PcmSound::EncodeWav() const {
   Put32(out, static_cast<uint32_t>(sampleRate * channels * 2));
   Put16(out, static_cast<uint32_t>(channels * 2));
   Put16(out, 16);
-  out.insert(out.end(), {'d', 'a', 't', 'a'});
+  PutTag(out, "data");
   Put32(out, dataBytes);
   for (int16_t sample : samples) Put16(out, static_cast<uint16_t>(sample));
   return out;

@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <memory>
+#include <string_view>
 
 namespace Engine {
 
@@ -11,8 +12,17 @@ std::string DottedTypeName(const std::type_info& type) {
   int status = 0;
   std::unique_ptr<char, void (*)(void*)> demangled(abi::__cxa_demangle(type.name(), nullptr, nullptr, &status),
                                                     std::free);
-  std::string name = status == 0 && demangled ? demangled.get() : type.name();
-  for (size_t at = name.find("::"); at != std::string::npos; at = name.find("::", at + 1)) name.replace(at, 2, ".");
+  const std::string_view full = status == 0 && demangled ? demangled.get() : type.name();
+  std::string name;
+  name.reserve(full.size());
+  for (size_t at = 0; at < full.size(); ++at) {
+    if (full.compare(at, 2, "::") == 0) {
+      name += '.';
+      ++at;
+    } else {
+      name += full[at];
+    }
+  }
   return name;
 }
 

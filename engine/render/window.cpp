@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 
 #include "engine/core/log.h"
@@ -181,7 +182,7 @@ bool Window::PollEvents(std::vector<InputEvent>& events) {
         break;
       case SDL_TEXTINPUT:
         out.type = InputEventType::TextInput;
-        std::strncpy(out.text, e.text.text, sizeof(out.text) - 1);
+        std::snprintf(out.text, sizeof(out.text), "%s", e.text.text);
         break;
       default:
         continue;

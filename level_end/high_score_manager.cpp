@@ -35,7 +35,26 @@ void HighScoreManager::Awake() {
   scoreBoardInitPosition = highScoreBoard->GetPosition();
 }
 
-void HighScoreManager::Start() { OnLevelLoaded(); }
+void HighScoreManager::OnEnable() { Subscribe(); }
+
+void HighScoreManager::OnDisable() {
+  if (subscribed && levelManager) levelManager->OnLevelLoaded.Remove({this, &HighScoreManager::OnLevelLoaded});
+  subscribed = false;
+}
+
+void HighScoreManager::Start() {
+  Subscribe();
+  OnLevelLoaded();
+}
+
+void HighScoreManager::Subscribe() {
+  // In level-data mode the next level is set up in this same scene, which no first frame announces.
+  // The level manager may be activated after this object was made; take it once it exists.
+  if (!levelManager) levelManager = Engine::FindObjectOfType<Managers::LevelManager>();
+  if (subscribed || !levelManager) return;
+  levelManager->OnLevelLoaded.Add({this, &HighScoreManager::OnLevelLoaded});
+  subscribed = true;
+}
 
 void HighScoreManager::OnLevelLoaded() {
   if (!highScoreBoard) return;

@@ -4,6 +4,7 @@
 
 #include <glm/vec3.hpp>
 
+#include "core/level_manager.h"
 #include "core/singleton.h"
 #include "engine/core/transform.h"
 #include "engine/ui/text.h"
@@ -20,6 +21,8 @@ class HighScoreManager : public Corvale::Core::Singleton<HighScoreManager> {
   Engine::Ref<Engine::Text> scoreText;
 
   void Awake() override;
+  void OnEnable() override;
+  void OnDisable() override;
   void Start() override;
 
   /// The finish of the current level and the object (the gun) whose position places the board.
@@ -27,13 +30,18 @@ class HighScoreManager : public Corvale::Core::Singleton<HighScoreManager> {
   /// True on a new best score, which is saved and shown; the run's counter is 0 afterwards either way.
   bool HighScoreCheck();
   void IncreaseBestScoreCounter(int amount) { bestScoreCounter += amount; }
-  /// Hides the board and puts it back where it was made.
+  /// Hides the board and puts it back where it was made; runs on the first frame and after every level
+  /// load, so a best shown at the end of one level does not stand in the next one's road.
   void OnLevelLoaded();
   int GetBestScoreCounter() const { return bestScoreCounter; }
 
   REFLECTED(HighScoreManager);
 
  private:
+  void Subscribe();
+
+  Engine::Ref<Managers::LevelManager> levelManager;
+  bool subscribed = false;
   Engine::Ref<Engine::Transform> startRefTr;
   Engine::Ref<Engine::Transform> highScoreCheckTr;
   int bestScoreCounter = 0;

@@ -118,6 +118,13 @@ void SwerveTouchController::ClampMovement() {
   leftRightTR->SetPosition(position);
 }
 
+void SwerveTouchController::ResetSidewaysPosition() {
+  EventDataReset();
+  if (!leftRightTR) return;
+  const glm::vec3 at = leftRightTR->GetLocalPosition();
+  leftRightTR->SetLocalPosition({0.0f, at.y, at.z});
+}
+
 void SwerveTouchController::RotateOnSwerve(glm::vec2 difVec) {
   if (!isRotatingEnableOnSwerve || !rotatingTr) return;
   const float targetYaw = difVec.x < 0 ? -rotateAmount : difVec.x > 0 ? rotateAmount : 0.0f;

@@ -55,6 +55,9 @@ class SwerveTouchController : public Corvale::Core::Singleton<SwerveTouchControl
   void IncreaseSwerveClamp();
   void DecreaseSwerveClamp();
   void ResetGesturePanel();
+  /// Puts the sideways mover back on the runner's line, so a gun placed at the start stands inside the
+  /// limits it is clamped by.
+  void ResetSidewaysPosition();
 
   Engine::Transform* GetCurrentMinClampTR() const { return currentMinClampTR.Get(); }
   Engine::Transform* GetCurrentMaxClampTR() const { return currentMaxClampTR.Get(); }

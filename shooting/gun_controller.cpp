@@ -11,6 +11,7 @@
 #include "feedback/haptic_manager.h"
 #include "feedback/vfx_manager.h"
 #include "runner/movement_controller.h"
+#include "runner/swerve_touch_controller.h"
 #include "shooting/gun_animation_event_controller.h"
 #include "shooting/shooting_manager.h"
 #include "ui/ui_manager.h"
@@ -47,6 +48,7 @@ namespace {
 
 using CorvalePackages::CameraTransition::CamTransitionHandler;
 using CorvalePackages::StraightRunnerStarterSetup::MovementController;
+using CorvalePackages::StraightRunnerStarterSetup::SwerveTouchController;
 
 const std::string START_CAM = "startCam";
 const std::string DEFAULT_CAM = "default";
@@ -115,6 +117,9 @@ void GunController::EnterIdle() {
   movement->MovementPauseToggle(false);
   movement->SetMovementToggle(false);
   movement->GetTransform()->SetPosition(glm::vec3(0.0f));
+  // The swerve mover sits between the runner and the gun: left where the last run ended, it would put
+  // the gun at the origin but off its own line, outside the limits the drags clamp that line to.
+  SwerveTouchController::I()->ResetSidewaysPosition();
   GetTransform()->SetPosition(glm::vec3(0.0f));
   if (gunCollider) gunCollider->SetEnabled(true);
   TakeGun();

@@ -4,13 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include "app/game_startup.h"
 #include "camera/cam_transition_handler.h"
 #include "core/game_manager.h"
-#include "app/game_startup.h"
 #include "core/keys.h"
 #include "core/save_manager.h"
 #include "engine/camera/virtual_camera.h"
 #include "level_end/hex_obstacle.h"
+#include "level_end/high_score_manager.h"
 #include "level_end/level_end_road_generator.h"
 #include "runner/bouncer_back.h"
 #include "shooting/gun_controller.h"
@@ -63,6 +64,15 @@ TEST_F(LevelEndContentTest, ARunEndsAtTheFirstHexItCannotBreakAndWinsTheLevel) {
   EXPECT_EQ(Managers::UIManager::I()->State, Managers::UIState::Won);
   EXPECT_GT(Corvale::SaveManager::SaveManager::LoadValue<int>(Keys::HIGH_SCORE, 1), 1)
       << "the first run with broken hexes is a new best";
+
+  // The next level is set up in this same scene: the board of the last best goes with the last level.
+  ASSERT_TRUE(HighScoreManager::I()->highScoreBoard);
+  Engine::GameObject* board = HighScoreManager::I()->highScoreBoard->GetGameObject();
+  ASSERT_TRUE(board->ActiveSelf()) << "the new best raised the board";
+  Managers::GameManager::I()->IncreaseOrvekEvent();
+  Managers::GameManager::I()->SetupStartLevel();
+  Frames(2);
+  EXPECT_FALSE(board->ActiveSelf());
 }
 
 }  // namespace

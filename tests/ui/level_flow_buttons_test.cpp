@@ -3,12 +3,13 @@
 
 #include <gtest/gtest.h>
 
-#include "core/game_manager.h"
 #include "app/game_startup.h"
+#include "core/game_manager.h"
 #include "core/level_manager.h"
 #include "engine/ui/button.h"
 #include "engine/ui/event_system.h"
 #include "engine/ui/rect_transform.h"
+#include "runner/swerve_touch_controller.h"
 #include "shooting/gun_controller.h"
 #include "tests/core/flow_fixture.h"
 #include "ui/panel_views.h"
@@ -35,6 +36,21 @@ class LevelFlowTest : public Corvale::Testing::FlowTest {
     Panel* panel = Corvale::UIViewManager::ViewManager::I()->GetView<Panel>();
     return *panel->template GetComponentInChildren<Engine::Button>()->GetGameObject();
   }
+  /// A finger dragged across the screen from its middle, one frame per step.
+  void Drag(float pixels) {
+    Engine::EventSystem& events = Engine::EventSystem::Current();
+    const glm::vec2 from =
+        Engine::GameObject::Find("SwerveTouchPanel")->GetComponent<Engine::RectTransform>()->GetWorldCenter();
+    events.InjectPointer(Engine::InputEventType::PointerDown, from);
+    Frames(1);
+    for (int step = 1; step <= 10; ++step) {
+      events.InjectPointer(Engine::InputEventType::PointerMove, from + glm::vec2(pixels * step / 10.0f, 0));
+      Frames(1);
+    }
+    events.InjectPointer(Engine::InputEventType::PointerUp, from + glm::vec2(pixels, 0));
+    Frames(1);
+  }
+  float RoadLimitX(const char* name) { return Engine::GameObject::Find(name)->GetTransform()->GetPosition().x; }
   void WinTheRun() {
     GameManager::I()->LevelCompleted();
     Frames(60);  // the win card scales in
@@ -58,6 +74,30 @@ TEST_F(LevelFlowTest, StartTapStartsTheRunAndTheNextButtonMovesOnWithOneNumber) 
   EXPECT_EQ(GunController::I()->currentState, GunState::Idle);
   EXPECT_TRUE(Corvale::UIViewManager::ViewManager::I()->GetView<StartPanelView>()->GetGameObject()->ActiveSelf());
   EXPECT_EQ(UIManager::I()->levelNumberText->GetText(), "Level 2");
+}
+
+TEST_F(LevelFlowTest, AGunSwervedToTheEdgeStartsTheNextLevelOnTheRoadAndStaysWithinItsLimits) {
+  StartGame();
+  TapOn(ButtonOf<StartPanelView>());
+  Drag(-3000);  // far past the left limit
+  GunController* gun = GunController::I();
+  ASSERT_FLOAT_EQ(gun->GetTransform()->GetPosition().x, RoadLimitX("MinClamp"));
+
+  WinTheRun();
+  TapOn(ButtonOf<WinPanelView>());
+  ASSERT_EQ(gun->currentState, GunState::Idle);
+  EXPECT_FLOAT_EQ(gun->GetTransform()->GetPosition().x, 0.0f);
+  EXPECT_FLOAT_EQ(gun->GetTransform()->GetLocalPosition().x, 0.0f) << "the gun stands on its swerve line";
+
+  TapOn(ButtonOf<StartPanelView>());
+  for (const float pixels : {3000.0f, -6000.0f}) {
+    SCOPED_TRACE(pixels);
+    Drag(pixels);
+    const float x = gun->GetTransform()->GetPosition().x;
+    EXPECT_GE(x, RoadLimitX("MinClamp"));
+    EXPECT_LE(x, RoadLimitX("MaxClamp"));
+    EXPECT_FLOAT_EQ(x, RoadLimitX(pixels > 0 ? "MaxClamp" : "MinClamp")) << "a long drag reaches the edge";
+  }
 }
 
 TEST_F(LevelFlowTest, RetryReplaysTheSameLevelEachTime) {

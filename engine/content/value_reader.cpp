@@ -167,7 +167,8 @@ std::optional<PersistentCall> ReadCall(FileContext& file, const json& entry, con
     return std::nullopt;
   }
   for (const auto& [key, unused] : entry.items())
-    if (key != "target" && key != "component" && key != "method" && key != "argument" && key != "passEventArgument")
+    if (key != "target" && key != "path" && key != "component" && key != "method" && key != "argument" &&
+        key != "passEventArgument")
       file.Report(ChildPointer(pointer, key), "unknown key '" + key + "' in a wired call");
   const auto target = entry.find("target");
   const auto method = entry.find("method");
@@ -180,8 +181,11 @@ std::optional<PersistentCall> ReadCall(FileContext& file, const json& entry, con
     file.Report(ChildPointer(pointer, "method"), "a wired call needs \"method\": the name of a method");
     return std::nullopt;
   }
+  // With "path", the call reaches an object inside a template instance, which has no local id of its own.
+  json reference{{"id", *target}};
+  if (const auto path = entry.find("path"); path != entry.end()) reference["path"] = *path;
   Object* object = nullptr;
-  if (!ResolveObjectRef(file, json{{"id", *target}}, ChildPointer(pointer, "target"), object)) return std::nullopt;
+  if (!ResolveObjectRef(file, reference, ChildPointer(pointer, "target"), object)) return std::nullopt;
   if (const auto component = entry.find("component"); component != entry.end()) {
     const TypeInfo* wanted =
         component->is_string() ? TypeRegistry::Instance().Find(component->get<std::string>()) : nullptr;

@@ -77,6 +77,20 @@ TEST_F(UpgradePanelContentTest, ATapOnACardBuysItsLineAndTheRunStartsWithTheBoos
       << "the shop is hidden during the run";
 }
 
+TEST_F(UpgradePanelContentTest, PowerBoughtOnTheStartScreenReachesTheWaitingGunAndItsRun) {
+  Gun* gun = GunController::I()->GetCurrentGun();
+  ASSERT_NE(gun, nullptr);
+  const int before = gun->GetTotalPower();
+  HaveDollars(1000);
+  TapOn(CardOf("POWER"));
+  ASSERT_EQ(SaveManager::LoadValue<int>("POWER", -1), 1);
+  EXPECT_EQ(gun->GetTotalPower(), before + 1) << "one more on the single barrel while the gun waits";
+
+  TapOn(*Corvale::UIViewManager::ViewManager::I()->GetView<StartPanelView>()->GetGameObject());
+  ASSERT_EQ(GunController::I()->currentState, GunState::Playing);
+  EXPECT_EQ(gun->GetTotalPower(), before + 1) << "the run fires with the power just bought";
+}
+
 TEST_F(UpgradePanelContentTest, ATapOnACardOutOfReachBuysNothingAndDoesNotStart) {
   HaveDollars(10);
   for (const std::string id : {"FIRE RATE", "POWER", "INCOME"}) {

@@ -134,20 +134,22 @@ TEST_F(SceneLoaderTest, TemplateClonedTwiceGivesTwoIndependentTrees) {
 TEST_F(SceneLoaderTest, WiredEventsCallRegisteredMethodsWithTheirArguments) {
   Write("scenes/wired.scene.json", R"({"objects": [
       {"name": "Counter", "id": "counter", "components": [{"type": "CtCounter", "id": "counting"}]},
-      {"name": "Lamp", "id": "lamp"},
+      {"name": "Lamp", "id": "lamp", "children": [{"name": "Shade", "children": [{"name": "Bulb"}]}]},
       {"name": "Trigger", "components": [{"type": "CtGun",
         "onFire": [{"target": "counter", "component": "CtCounter", "method": "Add", "argument": 3},
                    {"target": "counting", "method": "Hit"},
                    {"target": "counting", "method": "Name", "argument": "fired"},
+                   {"target": "lamp", "path": "Shade/Bulb", "method": "SetActive", "argument": false},
                    {"target": "lamp", "method": "SetActive", "argument": false}],
         "onScore": [{"target": "counting", "method": "Add", "passEventArgument": true}]}]}
   ]})");
   ASSERT_TRUE(content().LoadScene("scenes/wired.scene.json")) << ProblemText();
   GameObject* lamp = GameObject::Find("Lamp");
+  GameObject* bulb = GameObject::Find("Bulb");
   auto* counter = GameObject::Find("Counter")->GetComponent<CtCounter>();
   auto* trigger = GameObject::Find("Trigger")->GetComponent<CtGun>();
-  ASSERT_TRUE(lamp && counter && trigger);
-  EXPECT_EQ(trigger->onFire.GetPersistentEventCount(), 4);
+  ASSERT_TRUE(lamp && bulb && counter && trigger);
+  EXPECT_EQ(trigger->onFire.GetPersistentEventCount(), 5);
 
   trigger->onFire.Invoke();
   trigger->onFire.Invoke();
@@ -155,6 +157,7 @@ TEST_F(SceneLoaderTest, WiredEventsCallRegisteredMethodsWithTheirArguments) {
   EXPECT_EQ(counter->hits, 2);
   EXPECT_EQ(counter->lastName, "fired");
   EXPECT_FALSE(lamp->ActiveSelf());
+  EXPECT_FALSE(bulb->ActiveSelf()) << "a path leads the call to an object under the target";
   trigger->onScore.Invoke(10);
   EXPECT_EQ(counter->total, 16) << "the event's own value reaches the method";
 }

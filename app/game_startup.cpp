@@ -44,7 +44,13 @@ bool GameStartup::Start(Engine::World& world, const GameStartupOptions& options)
 
 Engine::GameHooks GameStartup::MakeHooks(GameStartupOptions options) {
   Engine::GameHooks hooks;
-  std::shared_ptr<Autoplay> bot = options.autoplay ? std::make_shared<Autoplay>() : nullptr;
+  const std::optional<AutoplaySkill> skill = AutoplaySkillNamed(options.autoplaySkill);
+  if (options.autoplay && !skill)
+    Engine::Log::Error("autoplay: unknown skill '{}' (one of {}); the bot sweeps instead", options.autoplaySkill,
+                       AutoplaySkillNames());
+  std::shared_ptr<Autoplay> bot =
+      options.autoplay ? std::make_shared<Autoplay>(skill.value_or(*AutoplaySkillNamed("sine")), options.autoplaySeed)
+                       : nullptr;
   hooks.start = [options](Engine::World& world) { return Start(world, options); };
   auto finished = std::make_shared<bool>(false);
   hooks.beforeFrame = [bot, finished, won = options.finishWon, at = options.finishAfterSeconds](Engine::World&) {
@@ -66,7 +72,7 @@ Engine::GameHooks GameStartup::MakeHooks(GameStartupOptions options) {
     if (auto* shooting = Engine::FindObjectOfType<ShootingManager>())
       line += fmt::format(", {} volleys fired, {} projectiles alive", shooting->volleysFired,
                           Engine::FindObjectsOfType<Corvale::CorvaleShootSystem::Projectile>().size());
-    if (bot) line += fmt::format(", autoplay {} ({} taps)", bot->Activity(), bot->Taps());
+    if (bot) line += fmt::format(", autoplay ({}) {} ({} taps)", bot->Skill().name, bot->Activity(), bot->Taps());
     return line;
   };
   return hooks;

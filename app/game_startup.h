@@ -2,6 +2,7 @@
 // How the program starts the game; main and the end-to-end tests share it. It sits above every game
 // folder, so it may wire them together.
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -13,6 +14,8 @@ struct GameStartupOptions {
   std::string remoteConfigPath;   ///< empty: <data folder>/remote_config.json when present
   std::optional<bool> sceneMode;  ///< overrides the configuration asset for this run
   bool autoplay = false;          ///< a bot plays through the event system (taps and swerves)
+  std::string autoplaySkill = "good";  ///< one of AutoplaySkillNames(); checked by the caller
+  uint32_t autoplaySeed = 1;           ///< the bot's own aim noise, apart from the game's random numbers
   /// A developer shortcut to the end screens: the level is won (true) or lost (false) once
   /// finishAfterSeconds of game time have passed.
   std::optional<bool> finishWon;

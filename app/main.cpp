@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "app/game_startup.h"
+#include "devtools/autoplay_skill.h"
 #include "engine/app/application.h"
 #include "engine/core/log.h"
 
@@ -13,6 +14,7 @@ int main(int argc, char** argv) {
   std::string sceneMode;
   std::string finishLevel;
   std::string finishAfter;
+  std::string skill;
   const std::vector<Engine::ExtraOption> extra = {
       {"--remote-config", "Remote configuration file (JSON object of key -> value)", &options.remoteConfigPath},
       {"--scene-mode", "on: one scene per level, off: levels from level data (overrides the configuration)",
@@ -20,6 +22,7 @@ int main(int argc, char** argv) {
       {"--finish-level", "won|lost: end the level that way after --finish-after seconds (to look at the end screens)",
        &finishLevel},
       {"--finish-after", "Seconds of game time before --finish-level ends the level (default 3)", &finishAfter},
+      {"--skill", "How well --autoplay plays: " + AutoplaySkillNames() + " (default good)", &skill},
   };
   if (auto exitCode = Engine::ParseCommandLine(argc, argv, settings, extra)) return *exitCode;
   if (!sceneMode.empty()) {
@@ -46,7 +49,15 @@ int main(int argc, char** argv) {
     }
     options.finishAfterSeconds = seconds;
   }
+  if (!skill.empty()) {
+    if (!AutoplaySkillNamed(skill)) {
+      std::fprintf(stderr, "--skill: expected one of %s, got '%s'\n", AutoplaySkillNames().c_str(), skill.c_str());
+      return 2;
+    }
+    options.autoplaySkill = skill;
+  }
   options.dataDir = settings.dataDir;
+  options.autoplaySeed = static_cast<uint32_t>(settings.seed);
   options.autoplay = settings.autoplay;
   if (!settings.screenshotPath.empty() && settings.frames < 0) settings.frames = 60;
   return Engine::RunGame(settings, GameStartup::MakeHooks(std::move(options)));

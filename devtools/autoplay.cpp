@@ -1,18 +1,37 @@
 #include "devtools/autoplay.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <vector>
 
 #include "core/game_manager.h"
+#include "devtools/lane_planner.h"
+#include "devtools/road_sight.h"
+#include "economy/upgrade_button.h"
 #include "engine/core/game_object.h"
 #include "engine/core/time.h"
+#include "engine/core/transform.h"
 #include "engine/core/world.h"
 #include "engine/ui/button.h"
 #include "engine/ui/event_system.h"
 #include "engine/ui/rect_transform.h"
+#include "runner/swerve_touch_controller.h"
+#include "shooting/gun_controller.h"
 #include "ui/panel_views.h"
 
 namespace {
+
+using CorvalePackages::IncrementalUpgrade::UpgradeButton;
+using CorvalePackages::StraightRunnerStarterSetup::SwerveTouchController;
+
+// The old sweep: half its width in pixels and its period.
+constexpr float SWEEP_PIXELS = 260;
+constexpr float SWEEP_PERIOD_SECONDS = 3;
+/// Closer than this (world units) the finger rests: a player does not chase a hair's breadth.
+constexpr float AIM_TOLERANCE = 0.05f;
+/// The finger stays this share of the screen away from its sides, re-gripping in the middle.
+constexpr float EDGE_MARGIN = 0.08f;
 
 /// The button a player would press on the first shown screen of type T, if any.
 template <class T>
@@ -29,6 +48,23 @@ Engine::Button* ScreenToTap() {
   return ButtonOn<StartPanelView>();
 }
 
+/// The cheapest upgrade card on screen that shows it can be bought now.
+Engine::GameObject* CheapestAffordableCard() {
+  Engine::GameObject* cheapest = nullptr;
+  int lowest = 0;
+  for (UpgradeButton* card : Engine::FindObjectsOfType<UpgradeButton>()) {
+    Engine::GameObject* buy = card->upgButtonObj.Get();
+    if (!buy || !buy->ActiveInHierarchy() || !card->upgButton || !card->upgButton->IsInteractable()) continue;
+    if (card->disableCover && card->disableCover->ActiveInHierarchy()) continue;
+    const int price = card->GetShownPrice();
+    if (!cheapest || price < lowest) {
+      cheapest = buy;
+      lowest = price;
+    }
+  }
+  return cheapest;
+}
+
 /// The middle of the element in screen pixels (a screen canvas's world units).
 glm::vec2 CentreOf(const Engine::GameObject& object) {
   auto* rect = object.GetComponent<Engine::RectTransform>();
@@ -37,30 +73,42 @@ glm::vec2 CentreOf(const Engine::GameObject& object) {
 
 }  // namespace
 
+Autoplay::Autoplay(AutoplaySkill playing, uint32_t seed) : skill(std::move(playing)), aimNoise(seed) {}
+
 void Autoplay::Step() {
-  const float dt = Engine::Time::DeltaTime();
   if (Engine::Button* button = ScreenToTap()) {
     Release();
-    if (waitingFor.Get() != button->GetGameObject()) {
-      waitingFor = button->GetGameObject();
-      waitedSeconds = 0;
-    }
-    waitedSeconds += dt;
-    activity = "looking at " + button->GetGameObject()->GetName();
-    if (waitedSeconds >= settings.reactionSeconds) {
-      Tap(CentreOf(*button->GetGameObject()), button->GetGameObject()->GetName());
-      waitedSeconds = 0;
-    }
+    // On the start screen a player shops first; the sweep keeps its old habit of buying nothing.
+    Engine::GameObject* card =
+        skill.sweeps || !button->GetComponentInParent<StartPanelView>() ? nullptr : CheapestAffordableCard();
+    TapAfterReaction(card ? *card : *button->GetGameObject());
     return;
   }
   waitingFor = nullptr;
   auto* game = Engine::FindObjectOfType<Managers::GameManager>();
   if (game && game->CanPlay()) {
-    Swerve();
+    if (skill.sweeps) {
+      Sweep();
+    } else {
+      Steer();
+    }
   } else {
     Release();
     activity = "waiting";
   }
+}
+
+bool Autoplay::TapAfterReaction(Engine::GameObject& target) {
+  if (waitingFor.Get() != &target) {
+    waitingFor = &target;
+    waitedSeconds = 0;
+  }
+  waitedSeconds += Engine::Time::DeltaTime();
+  activity = "looking at " + target.GetName();
+  if (waitedSeconds < skill.reactionSeconds) return false;
+  Tap(CentreOf(target), target.GetName());
+  waitedSeconds = 0;
+  return true;
 }
 
 void Autoplay::Tap(glm::vec2 screenPoint, const std::string& what) {
@@ -71,21 +119,74 @@ void Autoplay::Tap(glm::vec2 screenPoint, const std::string& what) {
   activity = "tapped " + what;
 }
 
-void Autoplay::Swerve() {
+void Autoplay::Sweep() {
   Engine::EventSystem& events = Engine::EventSystem::Current();
   const glm::vec2 screen = events.GetScreenSize();
   const glm::vec2 centre{screen.x * 0.5f, screen.y * 0.3f};
   if (!fingerDown) {
     fingerDown = true;
-    swerveSeconds = 0;
+    sweepSeconds = 0;
     fingerAt = centre;
     events.InjectPointer(Engine::InputEventType::PointerDown, fingerAt);
   }
-  swerveSeconds += Engine::Time::DeltaTime();
-  const float phase = 2.0f * std::numbers::pi_v<float> * swerveSeconds / settings.swervePeriodSeconds;
-  fingerAt = {centre.x + settings.swervePixels * std::sin(phase), centre.y};
+  sweepSeconds += Engine::Time::DeltaTime();
+  const float phase = 2.0f * std::numbers::pi_v<float> * sweepSeconds / SWEEP_PERIOD_SECONDS;
+  fingerAt = {centre.x + SWEEP_PIXELS * std::sin(phase), centre.y};
   events.InjectPointer(Engine::InputEventType::PointerMove, fingerAt);
   activity = "swerving";
+}
+
+void Autoplay::Steer() {
+  auto* gun = Engine::FindObjectOfType<GunController>();
+  auto* swerve = Engine::FindObjectOfType<SwerveTouchController>();
+  if (!gun || !swerve || !swerve->GetCurrentMinClampTR() || !swerve->GetCurrentMaxClampTR()) {
+    Release();
+    activity = "waiting";
+    return;
+  }
+  const float dt = Engine::Time::DeltaTime();
+  const float gunX = gun->GetTransform()->GetPosition().x;
+  sincePlan += dt;
+  if (sincePlan >= skill.reactionSeconds) {
+    sincePlan = 0;
+    LaneView view;
+    view.minX = swerve->GetCurrentMinClampTR()->GetPosition().x;
+    view.maxX = swerve->GetCurrentMaxClampTR()->GetPosition().x;
+    view.gunX = gunX;
+    view.power = ShownPower();
+    const float planned = PlanLane(view, LookAhead(*gun->GetTransform(), skill.lookAheadUnits));
+    std::normal_distribution<float> off(0.0f, skill.aimNoiseUnits);
+    aimX = std::clamp(planned + (skill.aimNoiseUnits > 0 ? off(aimNoise) : 0.0f), view.minX, view.maxX);
+  }
+  const float sensitivity = swerve->GetMoveSensitivity();
+  if (std::fabs(aimX - gunX) < AIM_TOLERANCE || sensitivity <= 0) {
+    activity = "running";
+    return;
+  }
+  const float wanted = (aimX - gunX) / sensitivity;
+  const float reach = skill.dragPixelsPerSecond * dt;
+  MoveFingerBy(std::clamp(wanted, -reach, reach));
+  steeredSeconds += dt;
+  activity = "steering";
+}
+
+void Autoplay::MoveFingerBy(float pixels) {
+  Engine::EventSystem& events = Engine::EventSystem::Current();
+  const glm::vec2 screen = events.GetScreenSize();
+  const float next = fingerAt.x + pixels;
+  if (fingerDown && (next < screen.x * EDGE_MARGIN || next > screen.x * (1 - EDGE_MARGIN))) {
+    // Out of room: lift, and put the finger down again in the middle on the next frame.
+    Release();
+    return;
+  }
+  if (!fingerDown) {
+    fingerDown = true;
+    fingerAt = {screen.x * 0.5f, screen.y * 0.3f};
+    events.InjectPointer(Engine::InputEventType::PointerDown, fingerAt);
+    return;
+  }
+  fingerAt.x = next;
+  events.InjectPointer(Engine::InputEventType::PointerMove, fingerAt);
 }
 
 void Autoplay::Release() {

@@ -1,12 +1,17 @@
 #pragma once
-// Autoplay: a bot that plays the game through the real input path, for headless demos and scripted
-// runs. It taps what a player would tap (the start panel, the win panel's and the lost panel's
-// buttons, each a moment after it appears) and, during a run, holds a finger down and swerves it
-// slowly from side to side. Every touch goes through the event system as pointer events.
+// Autoplay: a bot that plays the game through the real input path, for headless demos, scripted runs
+// and balance runs. It taps what a player would tap (the start panel, the win panel's and the lost
+// panel's buttons, each a moment after it appears), buys the cheapest card it can afford on the start
+// screen, and during a run reads the road ahead as a player sees it, picks a lane and drags its finger
+// there at a human speed, a reaction time late and a little off. Every touch goes through the event
+// system as pointer events. The "sine" skill keeps the old sweep from side to side instead.
 
+#include <cstdint>
 #include <glm/vec2.hpp>
+#include <random>
 #include <string>
 
+#include "devtools/autoplay_skill.h"
 #include "engine/core/ref.h"
 
 namespace Engine {
@@ -15,33 +20,37 @@ class GameObject;
 
 class Autoplay {
  public:
-  struct Settings {
-    float reactionSeconds = 1.0f;  ///< how long a screen shows before the bot taps it
-    float swervePixels = 260.0f;   ///< half the width of the side-to-side sweep
-    float swervePeriodSeconds = 3.0f;
-  };
+  explicit Autoplay(AutoplaySkill playing = *AutoplaySkillNamed("sine"), uint32_t seed = 1);
 
-  Autoplay() = default;
-  explicit Autoplay(Settings value) : settings(value) {}
-
-  /// Sends this frame's pointer events, judged from the screens shown now.
+  /// Sends this frame's pointer events, judged from what is on screen now.
   void Step();
 
   int Taps() const { return taps; }
+  /// Seconds with the finger dragging the gun sideways.
+  float SteeredSeconds() const { return steeredSeconds; }
+  const AutoplaySkill& Skill() const { return skill; }
   /// What the bot did last, for progress lines ("swerving", "tapping WinPanel").
   const std::string& Activity() const { return activity; }
 
  private:
+  /// Waits the reaction time on `target`, then taps it; true once tapped.
+  bool TapAfterReaction(Engine::GameObject& target);
   void Tap(glm::vec2 screenPoint, const std::string& what);
-  void Swerve();
+  void Sweep();
+  void Steer();
+  void MoveFingerBy(float pixels);
   void Release();
 
-  Settings settings;
-  Engine::Ref<Engine::GameObject> waitingFor;  ///< the screen the bot is about to tap
+  AutoplaySkill skill;
+  std::mt19937 aimNoise;
+  Engine::Ref<Engine::GameObject> waitingFor;  ///< the screen element the bot is about to tap
   float waitedSeconds = 0;
   bool fingerDown = false;
-  float swerveSeconds = 0;
+  float sweepSeconds = 0;
   glm::vec2 fingerAt{0};
+  float sincePlan = 0;
+  float aimX = 0;  ///< where on the road it means to run, world x
+  float steeredSeconds = 0;
   int taps = 0;
   std::string activity = "waiting";
 };

@@ -116,6 +116,8 @@ RunResult PlayGoldenRun() {
   options.dataDir = settings.dataDir;
   options.sceneMode = false;
   options.autoplay = true;
+  // The sweep, which plans nothing and buys nothing, so that the end state depends on the game alone.
+  options.autoplaySkill = "sine";
   Engine::GameHooks hooks = GameStartup::MakeHooks(options);
   RunResult result;
   int frame = 0;

@@ -1,0 +1,65 @@
+#include "devtools/lane_planner.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+// Worth of one thing in the lane, before the nearness weight. A hazard outweighs any sum of gains:
+// the bump back costs the run far more than a gate can give.
+constexpr float HAZARD = -1000;
+constexpr float MONEY = 6;
+constexpr float UNKNOWN_GATE = 2;
+constexpr float GATE_SCALE = 10;
+constexpr float BREAKABLE_TARGET = 8;
+constexpr float TOUGH_TARGET = -15;
+/// A target counts as breakable when its count is within this many of the gun's power.
+constexpr float VOLLEYS_BEFORE_ARRIVAL = 6;
+constexpr float MOVE_COST_PER_UNIT = 0.5f;
+constexpr float NEARNESS_DISTANCE = 12;
+
+float Worth(const Sighting& seen, const LaneView& view) {
+  switch (seen.kind) {
+    case SightKind::Hazard:
+      return HAZARD;
+    case SightKind::Money:
+      return MONEY;
+    case SightKind::Unknown:
+      return UNKNOWN_GATE;
+    case SightKind::Gate:
+      // Values run from ones (door steps) to fifties (range): the sign matters most, the size a little.
+      return GATE_SCALE * std::copysign(1.0f + std::log1p(std::fabs(seen.value)), seen.value);
+    case SightKind::Target:
+      return seen.value <= view.power * VOLLEYS_BEFORE_ARRIVAL ? BREAKABLE_TARGET : TOUGH_TARGET;
+  }
+  return 0;
+}
+
+/// Whether the gun running at x meets it. Anything the gun's width touches hits it or is shot or picked
+/// up; of two gates side by side the gun goes through the one its middle is in.
+bool InLane(const Sighting& seen, float x, float gunHalfWidth) {
+  if (seen.kind == SightKind::Gate || seen.kind == SightKind::Unknown) return seen.minX <= x && x < seen.maxX;
+  return x + gunHalfWidth >= seen.minX && x - gunHalfWidth <= seen.maxX;
+}
+
+}  // namespace
+
+float PlanLane(const LaneView& view, const std::vector<Sighting>& ahead) {
+  const int lanes = std::max(view.lanes, 1);
+  const float width = view.maxX - view.minX;
+  float bestX = std::clamp(view.gunX, view.minX, view.maxX);
+  float bestScore = -INFINITY;
+  for (int lane = 0; lane < lanes; ++lane) {
+    const float x = lanes == 1 ? (view.minX + view.maxX) * 0.5f : view.minX + width * lane / (lanes - 1);
+    float score = -MOVE_COST_PER_UNIT * std::fabs(x - view.gunX);
+    for (const Sighting& seen : ahead) {
+      if (!InLane(seen, x, view.gunHalfWidth)) continue;
+      score += Worth(seen, view) / (1.0f + std::max(seen.distance, 0.0f) / NEARNESS_DISTANCE);
+    }
+    if (score > bestScore) {
+      bestScore = score;
+      bestX = x;
+    }
+  }
+  return bestX;
+}

@@ -1,0 +1,90 @@
+#include "devtools/road_sight.h"
+
+#include <charconv>
+#include <cmath>
+#include <optional>
+#include <string>
+
+#include "economy/collectable_money.h"
+#include "engine/core/game_object.h"
+#include "engine/core/transform.h"
+#include "engine/core/world.h"
+#include "engine/physics/collider.h"
+#include "engine/render/text_mesh.h"
+#include "gates/incremental_gate.h"
+#include "obstacles/count_obstacle_base.h"
+#include "obstacles/saw.h"
+#include "runner/bouncer_back.h"
+#include "shooting/gun_controller.h"
+
+namespace {
+
+using CorvalePackages::IncrementalGate::IncrementalGate;
+
+/// A number as a label shows it ("+12", "-3", "40"); none for anything else.
+std::optional<float> ShownNumber(const Engine::TextMesh* label) {
+  if (!label || !label->GetGameObject()->ActiveInHierarchy()) return std::nullopt;
+  std::string_view text = label->GetText();
+  if (!text.empty() && text.front() == '+') text.remove_prefix(1);
+  int value = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (error != std::errc() || end != text.data() + text.size()) return std::nullopt;
+  return static_cast<float>(value);
+}
+
+/// Half the width across the road of what the object looks like to a player: its collider's extent,
+/// or a lane's width for an object without one.
+float HalfWidth(const Engine::GameObject& object) {
+  constexpr float ONE_LANE = 0.6f;
+  const float scale = std::fabs(object.GetTransform()->GetLossyScale().x);
+  if (auto* box = object.GetComponentInChildren<Engine::BoxCollider>()) return 0.5f * box->GetSize().x * scale;
+  if (auto* sphere = object.GetComponentInChildren<Engine::SphereCollider>()) return sphere->GetRadius() * scale;
+  if (auto* capsule = object.GetComponentInChildren<Engine::CapsuleCollider>())
+    return (capsule->GetDirection() == Engine::Axis::X ? 0.5f * capsule->GetHeight() : capsule->GetRadius()) * scale;
+  return ONE_LANE;
+}
+
+/// What the player reads off the road ahead, kept while it lies between the gun and the look-ahead.
+struct Eyes {
+  float gunZ;
+  float lookAhead;
+  std::vector<Sighting> seen;
+
+  void Add(const Engine::GameObject& object, SightKind kind, float value = 0) {
+    const glm::vec3 at = object.GetTransform()->GetPosition();
+    const float distance = at.z - gunZ;
+    if (distance < 0 || distance > lookAhead) return;
+    const float half = HalfWidth(object);
+    seen.push_back({kind, at.x - half, at.x + half, distance, value});
+  }
+
+  template <class T>
+  void AddEvery(SightKind kind) {
+    for (T* thing : Engine::FindObjectsOfType<T>()) Add(*thing->GetGameObject(), kind);
+  }
+};
+
+}  // namespace
+
+std::vector<Sighting> LookAhead(const Engine::Transform& gun, float lookAhead) {
+  Eyes eyes{gun.GetPosition().z, lookAhead, {}};
+  for (IncrementalGate* gate : Engine::FindObjectsOfType<IncrementalGate>()) {
+    // A question mark hides the value, and with it the label.
+    const std::optional<float> value = ShownNumber(gate->gateValueText.Get());
+    eyes.Add(*gate->GetGameObject(), value ? SightKind::Gate : SightKind::Unknown, value.value_or(0));
+  }
+  eyes.AddEvery<Saw>(SightKind::Hazard);
+  eyes.AddEvery<BouncerBack>(SightKind::Hazard);
+  eyes.AddEvery<CorvalePackages::HighScoreLevelEnding::CollectableMoney>(SightKind::Money);
+  for (CountObstacleBase* obstacle : Engine::FindObjectsOfType<CountObstacleBase>()) {
+    // A count without a label still stands in the way; take it for a tough one.
+    eyes.Add(*obstacle->GetGameObject(), SightKind::Target, ShownNumber(obstacle->healthText.Get()).value_or(1e6f));
+  }
+  return std::move(eyes.seen);
+}
+
+float ShownPower() {
+  auto* gun = Engine::FindObjectOfType<GunController>();
+  const std::optional<float> power = gun ? ShownNumber(gun->totalPowerText.Get()) : std::nullopt;
+  return power && *power > 0 ? *power : 1.0f;
+}

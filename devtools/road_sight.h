@@ -1,0 +1,17 @@
+#pragma once
+// What a player sees on the road ahead of the gun, as the bot's planner takes it: the gates with their
+// shown values (a question mark hides one), saws and bouncers, money, and what the gun can shoot with
+// the count it shows. Only what is on screen: positions, sizes, labels, never a hidden field.
+
+#include <vector>
+
+#include "devtools/lane_planner.h"
+
+namespace Engine {
+class Transform;
+}
+
+/// Everything active between the gun and `lookAhead` units ahead of it.
+std::vector<Sighting> LookAhead(const Engine::Transform& gun, float lookAhead);
+/// The gun's power as its label shows it; 1 while the label shows none.
+float ShownPower();

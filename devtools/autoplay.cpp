@@ -25,8 +25,8 @@ namespace {
 using CorvalePackages::IncrementalUpgrade::UpgradeButton;
 using CorvalePackages::StraightRunnerStarterSetup::SwerveTouchController;
 
-// The old sweep: half its width in pixels and its period.
-constexpr float SWEEP_PIXELS = 260;
+// The old sweep: half its width in reference-canvas pixels, and its period.
+constexpr float SWEEP_CANVAS_PIXELS = 260;
 constexpr float SWEEP_PERIOD_SECONDS = 3;
 /// Closer than this (world units) the finger rests: a player does not chase a hair's breadth.
 constexpr float AIM_TOLERANCE = 0.05f;
@@ -131,7 +131,12 @@ void Autoplay::Sweep() {
   }
   sweepSeconds += Engine::Time::DeltaTime();
   const float phase = 2.0f * std::numbers::pi_v<float> * sweepSeconds / SWEEP_PERIOD_SECONDS;
-  fingerAt = {centre.x + SWEEP_PIXELS * std::sin(phase), centre.y};
+  // The same sweep across the road on every screen size.
+  auto* swerve = Engine::FindObjectOfType<SwerveTouchController>();
+  const float perScreenPixel = swerve ? swerve->GetWorldUnitsPerScreenPixel() : 0;
+  const float screenPixels =
+      perScreenPixel > 0 ? SWEEP_CANVAS_PIXELS * swerve->GetMoveSensitivity() / perScreenPixel : SWEEP_CANVAS_PIXELS;
+  fingerAt = {centre.x + screenPixels * std::sin(phase), centre.y};
   events.InjectPointer(Engine::InputEventType::PointerMove, fingerAt);
   activity = "swerving";
 }
@@ -158,7 +163,7 @@ void Autoplay::Steer() {
     std::normal_distribution<float> off(0.0f, skill.aimNoiseUnits);
     aimX = std::clamp(planned + (skill.aimNoiseUnits > 0 ? off(aimNoise) : 0.0f), view.minX, view.maxX);
   }
-  const float sensitivity = swerve->GetMoveSensitivity();
+  const float sensitivity = swerve->GetWorldUnitsPerScreenPixel();
   if (std::fabs(aimX - gunX) < AIM_TOLERANCE || sensitivity <= 0) {
     activity = "running";
     return;

@@ -6,6 +6,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/tween/tweens.h"
+#include "engine/ui/canvas.h"
 #include "engine/ui/graphic.h"
 
 namespace CorvalePackages::StraightRunnerStarterSetup {
@@ -98,10 +99,17 @@ void SwerveTouchController::TouchDetectionMovement(const Engine::PointerEventDat
   if (glm::dot(moveLastPos, moveLastPos) < 1e-10f) moveLastPos = position;
   const glm::vec2 delta = position - moveLastPos;
   if (leftRightTR)
-    leftRightTR->SetLocalPosition(leftRightTR->GetLocalPosition() + glm::vec3(delta.x * moveSensitivity, 0.0f, 0.0f));
+    leftRightTR->SetLocalPosition(leftRightTR->GetLocalPosition() +
+                                  glm::vec3(delta.x * GetWorldUnitsPerScreenPixel(), 0.0f, 0.0f));
   moveLastPos = position;
   ClampMovement();
   RotateOnSwerve(delta);
+}
+
+float SwerveTouchController::GetWorldUnitsPerScreenPixel() const {
+  const auto* canvas = GetComponentInParent<Engine::Canvas>();
+  const float screenPixelsPerCanvasPixel = canvas ? canvas->GetScaleFactor() : 1.0f;
+  return screenPixelsPerCanvasPixel > 0 ? moveSensitivity / screenPixelsPerCanvasPixel : moveSensitivity;
 }
 
 void SwerveTouchController::ClampMovement() {

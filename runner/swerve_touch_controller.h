@@ -65,6 +65,10 @@ class SwerveTouchController : public Corvale::Core::Singleton<SwerveTouchControl
   float GetDynamicMaxPointX() const { return dynamicMaxPointX; }
   float GetClampChangeStepForOneCharacter() const { return clampChangeStepForOneCharacter; }
   float GetMoveSensitivity() const { return moveSensitivity; }
+  /// How far sideways one screen pixel of drag moves the gun. The sensitivity is per pixel of the
+  /// reference canvas around this panel, so a drag across the same share of the screen moves the gun
+  /// the same distance on every screen size.
+  float GetWorldUnitsPerScreenPixel() const;
   bool IsGesturePanelDisabled() const { return isGesturePanelDisabled; }
 
   void Awake() override;

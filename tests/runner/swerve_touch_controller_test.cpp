@@ -107,6 +107,16 @@ TEST_F(SwerveTest, FirstDragAfterAPressMovesNothingThenEachPixelMovesTwoHundredt
   EXPECT_FLOAT_EQ(leftRight->GetPosition().z, 0.0f) << "only the horizontal part moves the runner";
 }
 
+TEST_F(SwerveTest, TheSameShareOfTheScreenMovesTheGunAlikeOnEveryScreenSize) {
+  // A phone half the reference width: 50 of its pixels are 100 of the reference canvas.
+  Engine::EventSystem::Current().SetScreenSize({540, 960});
+  Build();
+  PressAndStartDrag({270, 480});
+  DragBy(50);
+  EXPECT_NEAR(X(), 2.0f, 1e-4f);
+  EXPECT_NEAR(swerve->GetWorldUnitsPerScreenPixel(), 0.04f, 1e-6f);
+}
+
 struct ClampCase {
   const char* name;
   std::vector<float> drags;  ///< pixels per drag event after the first

@@ -28,7 +28,9 @@ bool NarrowArea::SpendOnRunner(NarrowAreaDetector* detector, const char* operati
 
 void NarrowArea::NarrowAreaOnEnter(NarrowAreaDetector* detector) {
   if (!SpendOnRunner(detector, "NarrowAreaOnEnter")) return;
-  SwerveTouchController::I()->SetClampTransforms(minClampTr.Get(), maxClampTr.Get());
+  SwerveTouchController* swerve = SwerveTouchController::I();
+  swerve->SetClampTransforms(minClampTr.Get(), maxClampTr.Get());
+  swerve->EaseInsideLimits();
 }
 
 void NarrowArea::NarrowAreaOnExit(NarrowAreaDetector* detector) {

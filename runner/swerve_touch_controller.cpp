@@ -17,6 +17,8 @@ constexpr float MOVE_SENSITIVITY = 0.02f;
 constexpr float MAX_CLAMP_CHANGE_STEP = 0.2f;
 constexpr float CLAMP_CHANGE_STEP_CHANGE = 0.01f;
 constexpr float CLAMP_TWEEN_SECONDS = 0.15f;
+/// How long a gun caught outside a narrow stretch takes to slide inside it.
+constexpr float EASE_INSIDE_SECONDS = 0.25f;
 constexpr float GESTURE_PANEL_DELAY_SECONDS = 0.5f;
 constexpr float GESTURE_PANEL_SHRINK_SECONDS = 0.5f;
 
@@ -150,6 +152,14 @@ void SwerveTouchController::RotateOnSwerve(glm::vec2 difVec) {
 void SwerveTouchController::SetClampTransforms(Engine::Transform* minClamp, Engine::Transform* maxClamp) {
   currentMinClampTR = minClamp;
   currentMaxClampTR = maxClamp;
+}
+
+void SwerveTouchController::EaseInsideLimits() {
+  if (!leftRightTR || !currentMinClampTR || !currentMaxClampTR) return;
+  const float x = leftRightTR->GetPosition().x;
+  const float inside = std::clamp(x, currentMinClampTR->GetPosition().x, currentMaxClampTR->GetPosition().x);
+  if (inside == x) return;
+  Engine::Tweens::MoveX(leftRightTR, inside, EASE_INSIDE_SECONDS).SetEase(Engine::Ease::OutQuad);
 }
 
 void SwerveTouchController::ResetClampToInit() {

@@ -48,6 +48,9 @@ class SwerveTouchController : public Corvale::Core::Singleton<SwerveTouchControl
 
   void TouchControlToggle(bool isEnabled);
   void SetClampTransforms(Engine::Transform* minClamp, Engine::Transform* maxClamp);
+  /// Eases the sideways mover inside the limits in force, if it stands outside them: a narrow stretch
+  /// entered off its line closes around the gun instead of leaving it in the wall until the next drag.
+  void EaseInsideLimits();
   void ResetClampToInit();
   /// Puts the road's limits back where they were on creation; the lane width state stays.
   void SetInitClampToDefaultPos();

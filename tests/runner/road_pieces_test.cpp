@@ -186,6 +186,28 @@ TEST_P(NarrowStretch, SwapsTheLimitsForThePlayerOnly) {
   EXPECT_EQ(exit->GetComponent<BoxCollider>()->IsEnabled(), !isPlayer);
 }
 
+TEST_F(RunnerTest, ANarrowStretchEnteredOffItsLineClosesAroundTheGun) {
+  BuildRunner();
+  swerve->leftRightTR = body->GetTransform();
+  body->GetTransform()->SetLocalPosition({2, 0, 0});  // swerved to the right before the stretch
+  GameObject* stretch = GameObject::Create("Narrow");
+  auto* area = stretch->AddComponent<NarrowArea>();
+  area->minClampTr = GameObject::Create("NarrowMin", stretch->GetTransform())->GetTransform();
+  area->maxClampTr = GameObject::Create("NarrowMax", stretch->GetTransform())->GetTransform();
+  area->minClampTr->SetPosition({-1, 0, 0});
+  area->maxClampTr->SetPosition({1, 0, 0});
+  GameObject* entry = Piece("Entry", 5, 1);
+  auto* detector = entry->AddComponent<NarrowAreaDetector>();
+  detector->onTriggerEnter.calls.push_back(
+      {.target = area, .method = "NarrowAreaOnEnter", .argument = Engine::Ref<Engine::Object>(detector)});
+  entry->Wake();
+  Run();
+  RunUntilZ(6);
+  ASSERT_EQ(swerve->GetCurrentMaxClampTR(), area->maxClampTr.Get());
+  Frames(30);  // half a second: the slide inside takes a quarter
+  EXPECT_NEAR(body->GetTransform()->GetPosition().x, 1.0f, 1e-4f) << "the gun slid to the stretch's right limit";
+}
+
 INSTANTIATE_TEST_SUITE_P(Who, NarrowStretch, ::testing::Bool(),
                          [](const auto& param) { return std::string(param.param ? "Player" : "Untagged"); });
 

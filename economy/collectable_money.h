@@ -3,9 +3,9 @@
 // amount (plus the income upgrade's boost) into the Dollar balance, shows the optional effect and
 // floating label where it was, and removes it.
 
-#include "economy/i_collectable.h"
 #include "engine/core/component.h"
 #include "engine/core/game_object.h"
+#include "shooting/i_collectable.h"
 
 namespace CorvalePackages::HighScoreLevelEnding {
 

@@ -1,13 +1,16 @@
 #include "economy/upgrade_manager.h"
 
 #include <cmath>
+#include <string_view>
 
 #include "core/save_manager.h"
 #include "core/tracker.h"
 #include "economy/currency_manager.h"
 #include "engine/core/log.h"
+#include "engine/core/world.h"
 #include "shooting/gun.h"
 #include "shooting/gun_controller.h"
+#include "shooting/upgrade_boost.h"
 
 namespace CorvalePackages::IncrementalUpgrade {
 
@@ -29,6 +32,15 @@ CurrencySystem::CurrencySO* SoftCurrency() {
   using namespace CurrencySystem;
   return CurrencyManager::I()->GetCurrencySO(CurrencyType::Soft, SoftCurrencyType::Dollar, HardCurrencyType::Null);
 }
+
+float BoostOf(std::string_view upgradeID) {
+  // Asking I() would create an empty shop in scenes that have none (tests, the gallery) and warn there.
+  if (!Engine::FindObjectOfType<UpgradeManager>()) return 0;
+  const auto* line = UpgradeManager::I()->GetIncrementalUpgradeByID(std::string(upgradeID));
+  return line ? line->currentUpgBoost : 0;
+}
+
+[[maybe_unused]] const bool boostsProvided = UpgradeBoost::Provide(&BoostOf);
 
 }  // namespace
 

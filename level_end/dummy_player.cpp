@@ -3,13 +3,13 @@
 #include <cmath>
 
 #include "core/keys.h"
-#include "economy/i_collectable.h"
 #include "engine/core/time.h"
 #include "engine/core/world.h"
 #include "engine/physics/collider.h"
 #include "level_end/hex_obstacle.h"
 #include "level_end/high_score_manager.h"
 #include "level_end/i_damageable.h"
+#include "shooting/i_collectable.h"
 
 namespace CorvalePackages::HighScoreLevelEnding {
 

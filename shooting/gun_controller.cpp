@@ -14,7 +14,6 @@
 #include "runner/swerve_touch_controller.h"
 #include "shooting/gun_animation_event_controller.h"
 #include "shooting/shooting_manager.h"
-#include "ui/ui_manager.h"
 
 REFLECT_ENUM(GunState, {{"Idle", GunState::Idle},
                         {"Fail", GunState::Fail},
@@ -95,7 +94,7 @@ void GunController::EnterPlaying() {
   MovementController* movement = MovementController::I();
   movement->SetMovementToggle(true);
   movement->SetDefaultSpeed();
-  Managers::UIManager::I()->SetState(Managers::UIState::Playing);
+  onRunStarted.Raise();
   CamTransitionHandler::I()->CamTransitionVirtual(DEFAULT_CAM, 1, Engine::CameraBlendStyle::Linear);
 }
 

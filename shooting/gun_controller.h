@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/singleton.h"
+#include "engine/core/event.h"
 #include "engine/core/game_object.h"
 #include "engine/physics/collider.h"
 #include "engine/render/text_mesh.h"
@@ -21,6 +22,9 @@ class GunController : public Corvale::Core::Singleton<GunController> {
  public:
   static inline const std::string HEIGHT_CAPACITY_KEY = "heightCapacity";
   static inline const std::string WIDTH_CAPACITY_KEY = "widthCapacity";
+  /// Raised on entering Playing once the runner moves, before the camera turns; the UI state follows it
+  /// (the UI sits above the gun).
+  static inline Engine::Event<> onRunStarted;
 
   GunState currentState = GunState::Idle;
   /// Entering Idle keeps the previous run's experience and gun level.

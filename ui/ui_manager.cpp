@@ -5,9 +5,10 @@
 #include "core/corvale_config.h"
 #include "core/game_manager.h"
 #include "core/level_manager.h"
-#include "economy/incremental_views.h"
-#include "economy/money_panel_view.h"
 #include "engine/core/world.h"
+#include "shooting/gun_controller.h"
+#include "ui/incremental_views.h"
+#include "ui/money_panel_view.h"
 #include "ui/panel_views.h"
 #include "ui/view_manager.h"
 #include "ui/visibility_options.h"
@@ -61,6 +62,7 @@ void UIManager::Awake() {
   GameManager::onLevelSetUp.Add({this, &UIManager::OnLevelSetUp});
   GameManager::onLevelWon.Add({this, &UIManager::OnLevelWon});
   GameManager::onLevelLost.Add({this, &UIManager::OnLevelLost});
+  GunController::onRunStarted.Add({this, &UIManager::OnRunStarted});
 }
 
 void UIManager::OnDestroy() {
@@ -68,6 +70,7 @@ void UIManager::OnDestroy() {
   GameManager::onLevelSetUp.Remove({this, &UIManager::OnLevelSetUp});
   GameManager::onLevelWon.Remove({this, &UIManager::OnLevelWon});
   GameManager::onLevelLost.Remove({this, &UIManager::OnLevelLost});
+  GunController::onRunStarted.Remove({this, &UIManager::OnRunStarted});
 }
 
 void UIManager::Start() {

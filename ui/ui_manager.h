@@ -1,7 +1,7 @@
 #pragma once
 // UIManager: the UI state machine. Every state change tells the view manager which panel types to show
 // and hide, and the manager keeps the level number label. The game manager's set-up, win and loss reach
-// it through the game manager's events.
+// it through the game manager's events, the start of a run through the gun controller's.
 
 #include "core/manager_base.h"
 #include "engine/core/event.h"
@@ -37,6 +37,7 @@ class UIManager : public ManagerBase<UIManager, UIState> {
   void OnLevelSetUp();
   void OnLevelWon() { SetState(UIState::Won); }
   void OnLevelLost() { SetState(UIState::Lost); }
+  void OnRunStarted() { SetState(UIState::Playing); }
 };
 
 }  // namespace Managers

@@ -4,20 +4,20 @@
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 
-#include "core/game_manager.h"
 #include "app/game_startup.h"
+#include "core/game_manager.h"
 #include "core/save_manager.h"
 #include "economy/collectable_money.h"
 #include "economy/currency_manager.h"
 #include "economy/currency_save_manager.h"
 #include "economy/money_feedback.h"
-#include "economy/money_panel_view.h"
 #include "engine/content/content.h"
 #include "engine/core/layers.h"
 #include "engine/physics/collider.h"
 #include "engine/storage/key_value_store.h"
 #include "shooting/gun_controller.h"
 #include "tests/core/flow_fixture.h"
+#include "ui/money_panel_view.h"
 #include "ui/ui_manager.h"
 #include "ui/view_manager.h"
 

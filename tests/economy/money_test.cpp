@@ -11,12 +11,12 @@
 #include "economy/collectable_money.h"
 #include "economy/currency_event_manager.h"
 #include "economy/money_feedback.h"
-#include "economy/money_panel_view.h"
 #include "engine/core/transform.h"
 #include "engine/core/world.h"
 #include "engine/render/camera.h"
 #include "engine/tween/tweens.h"
 #include "tests/economy/economy_fixture.h"
+#include "ui/money_panel_view.h"
 
 namespace {
 

@@ -4,18 +4,18 @@
 
 #include <gtest/gtest.h>
 
-#include "core/game_manager.h"
 #include "app/game_startup.h"
+#include "core/game_manager.h"
 #include "core/level_manager.h"
 #include "core/save_manager.h"
 #include "economy/currency_manager.h"
-#include "economy/incremental_views.h"
 #include "economy/upgrade_manager.h"
 #include "engine/ui/event_system.h"
 #include "engine/ui/rect_transform.h"
 #include "shooting/gun_controller.h"
 #include "shooting/shooting_manager.h"
 #include "tests/core/flow_fixture.h"
+#include "ui/incremental_views.h"
 #include "ui/panel_views.h"
 #include "ui/ui_manager.h"
 #include "ui/view_manager.h"

@@ -64,6 +64,8 @@ TEST_F(GunControllerTest, TheFirstFrameSetsUpTheRunOnTheFirstGun) {
 TEST_F(GunControllerTest, PlayingResetsTheShootingValuesThenStartsGunMovementUiAndCamera) {
   shooting->fireRate = 9;
   shooting->range = -3;
+  // The screens follow the start of a run through the gun's event, so the scene needs its UI manager.
+  auto* ui = Engine::GameObject::Create("UI")->AddComponent<Managers::UIManager>();
   controller->SetState(GunState::Playing);
 
   EXPECT_FLOAT_EQ(shooting->GetFireRate(), INITIAL_FIRE_RATE);
@@ -74,7 +76,7 @@ TEST_F(GunControllerTest, PlayingResetsTheShootingValuesThenStartsGunMovementUiA
 
   EXPECT_TRUE(movement->IsMovementEnabled());
   EXPECT_FLOAT_EQ(movement->GetMovementSpeed(), RUN_SPEED);
-  EXPECT_EQ(Managers::UIManager::I()->State, Managers::UIState::Playing);
+  EXPECT_EQ(ui->State, Managers::UIState::Playing);
   EXPECT_EQ(LiveCamera(), defaultCam);
   EXPECT_EQ(brain->defaultBlend.style, Engine::CameraBlendStyle::Linear);
   EXPECT_FLOAT_EQ(brain->defaultBlend.time, 1);

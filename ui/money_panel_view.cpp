@@ -1,4 +1,4 @@
-#include "economy/money_panel_view.h"
+#include "ui/money_panel_view.h"
 
 #include <fmt/format.h>
 

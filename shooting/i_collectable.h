@@ -1,5 +1,6 @@
 #pragma once
-// ICollectable: something the player picks up by touching it.
+// ICollectable: something the player picks up by touching it. The gun's contact handling calls it, so it
+// lives here, below the money pickups (economy/) and the sample runner (level_end/) that carry it.
 
 namespace CorvalePackages::HighScoreLevelEnding {
 

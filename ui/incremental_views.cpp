@@ -1,4 +1,4 @@
-#include "economy/incremental_views.h"
+#include "ui/incremental_views.h"
 
 #include "economy/upgrade_manager.h"
 #include "shooting/gun_controller.h"

@@ -1,6 +1,7 @@
-# Two static libraries carry all code: `engine` (the platform layer) and `game` (the game's subsystems).
-# Each folder adds its sources with target_sources. Types register themselves for reflection through
-# static objects, so every program links both libraries whole: nothing registered may be dropped.
+# Two static libraries carry all code: `engine` (the platform layer) and `game` (the game's subsystems,
+# made of one object library per folder, see cmake/layers.cmake). Types register themselves for
+# reflection through static objects, so every program links both libraries whole: nothing registered
+# may be dropped.
 
 add_library(engine STATIC)
 target_include_directories(engine PUBLIC ${CMAKE_SOURCE_DIR})

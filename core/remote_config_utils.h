@@ -1,5 +1,5 @@
 #pragma once
-// RemoteConfigUtils: typed reads of the remote configuration, and records read from JSON texts.
+// RemoteConfigUtils: typed reads of the remote configuration, and records read from its JSON texts.
 
 #include <optional>
 #include <string>
@@ -27,10 +27,9 @@ class RemoteConfigUtils {
   static float GetRemoteFloatValue(const std::string& key, float def);
   static bool GetRemoteBoolValue(const std::string& key, bool def);
 
-  /// Reads the JSON text under `key` into `record`, an object of the reflected struct `type`. Members the
-  /// text leaves out keep the record's values; members it has beyond the fields are ignored.
+  /// Reads the JSON text under `key` into `record`, an object of the reflected struct `type`, with the
+  /// engine's content reader: members the text leaves out keep the record's values, members beyond the
+  /// fields are ignored with a warning. False when the key is absent or the text does not read (each
+  /// problem logged as "remote config 'key': pointer: problem").
   static bool ReadRemoteRecord(const std::string& key, const Engine::TypeInfo& type, void* record);
-  /// The same from a text at hand; `problem` says what did not fit.
-  static bool ReadRecordFromJson(std::string_view text, const Engine::TypeInfo& type, void* record,
-                                 std::string& problem);
 };

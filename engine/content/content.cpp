@@ -96,6 +96,20 @@ void Content::Report(std::string_view file, std::string_view pointer, std::strin
   problems.push_back(std::move(line));
 }
 
+bool Content::ReadRecord(std::string_view source, std::string_view text, const TypeInfo& type, void* record) {
+  const std::string name(source);
+  const auto document = ParseJson(*this, name, text);
+  if (!document) return false;
+  FileContext file{*this, name, false};
+  file.unknownFieldsIgnored = true;
+  if (!document->is_object()) {
+    file.Report("", fmt::format("expected an object of {}'s fields, got {}", type.shortName, Describe(*document)));
+    return false;
+  }
+  ReadFields(file, type, record, *document, "", {});
+  return file.problems == 0;
+}
+
 // ---- scenes -----------------------------------------------------------------------------------------
 
 bool Content::LoadScene(std::string_view scenePath) { return BuildScene(scenePath, nullptr, true); }

@@ -73,6 +73,12 @@ class Content final : public Subsystem {
     return static_cast<T*>(CheckedAsset(LoadAsset(assetPath), TypeRegistry::Instance().Of<T>(), assetPath));
   }
 
+  /// Reads the JSON `text` into `record`, an object of the reflected struct `type`, by the rules of data
+  /// asset fields; `source` names the text in messages ("source: pointer: problem"). Members the text
+  /// leaves out keep the record's values; members beyond the type's fields are logged and ignored.
+  /// False when any problem was reported (the record may then be partly read).
+  bool ReadRecord(std::string_view source, std::string_view text, const TypeInfo& type, void* record);
+
   /// Every problem reported since the last ClearProblems(), as logged.
   const std::vector<std::string>& Problems() const { return problems; }
   void ClearProblems() { problems.clear(); }

@@ -24,6 +24,9 @@ struct FileContext {
   Content& content;
   std::string file;
   bool localIds = true;  ///< scenes and templates have them; data assets do not
+  /// Records from outside (remote configuration) may carry members a newer sender added: those are
+  /// logged and skipped instead of counting as problems.
+  bool unknownFieldsIgnored = false;
   std::unordered_map<std::string, Object*> ids;
   int problems = 0;
 

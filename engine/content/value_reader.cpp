@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "engine/content/content_internal.h"
+#include "engine/core/log.h"
 #include "engine/core/transform.h"
 #include "engine/core/wired_event.h"
 
@@ -478,7 +479,11 @@ void ReadFields(FileContext& file, const TypeInfo& type, void* owner, const json
     const FieldInfo* field = type.FindField(key);
     const std::string at = ChildPointer(pointer, key);
     if (!field) {
-      file.Report(at, fmt::format("{} has no field '{}'", type.shortName, key));
+      if (file.unknownFieldsIgnored) {
+        Log::Warning("{}: {}: {} has no field '{}'; ignored", file.file, at, type.shortName, key);
+      } else {
+        file.Report(at, fmt::format("{} has no field '{}'", type.shortName, key));
+      }
       continue;
     }
     ReadValue(file, *field->type, field->address(owner), value, at, depth);

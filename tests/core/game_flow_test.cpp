@@ -172,6 +172,19 @@ TEST_F(GameFlowTest, RemoteLevelOptionsChangeWhichLevelIsPlayed) {
   EXPECT_EQ(RemoteConfigData::I()->levelConfig.value.levelToLoopFrom, 3);
 }
 
+TEST_F(GameFlowTest, RemoteMembersBeyondTheRecordAreIgnoredWithAWarning) {
+  remote->Set("levelConfig", R"({"levelToLoopFrom": 3, "levelConfigs": [{"levelNumber": 1, "colour": "red"}], "extra": 1})");
+  StartGame(false);
+  Frames(2);
+  EXPECT_TRUE(log.Contains("levelConfigTrue", Engine::LogLevel::Info));
+  EXPECT_TRUE(log.Contains("remote config 'levelConfig': /extra: LevelConfigRemoteData has no field 'extra'; ignored"));
+  EXPECT_TRUE(log.Contains("remote config 'levelConfig': /levelConfigs/0/colour: LevelConfig has no field 'colour'; ignored"));
+  const LevelConfigRemoteData& options = RemoteConfigData::I()->levelConfig.value;
+  EXPECT_EQ(options.levelToLoopFrom, 3);
+  ASSERT_EQ(options.levelConfigs.size(), 1u);
+  EXPECT_EQ(options.levelConfigs[0].levelNumber, 1);
+}
+
 struct GarbledCase {
   const char* name;
   const char* text;
@@ -195,12 +208,14 @@ TEST_P(GarbledRecordTest, WarnsWithTheKeyAndKeepsTheDesignerDefault) {
 
 INSTANTIATE_TEST_SUITE_P(
     RemoteRecords, GarbledRecordTest,
-    ::testing::Values(GarbledCase{"NotJson", R"({"levelToLoopFrom": 3,)", "not valid JSON"},
+    ::testing::Values(GarbledCase{"NotJson", R"({"levelToLoopFrom": 3,)", "remote config 'levelConfig': line 1, column 23: invalid JSON"},
                       GarbledCase{"WrongKind", R"({"levelToLoopFrom": "three"})",
-                                  "levelToLoopFrom: expected an integer, got a string"},
+                                  "remote config 'levelConfig': /levelToLoopFrom: expected an int, got 'three'"},
                       GarbledCase{"WrongElementKind", R"({"levelConfigs": [{"levelNumber": 2, "isEnabled": 0}]})",
-                                  "levelConfigs[0].isEnabled: expected a boolean, got an integer"},
-                      GarbledCase{"NotAnObject", R"([1, 2])", "(record): expected an object, got an array"}),
+                                  "remote config 'levelConfig': /levelConfigs/0/isEnabled: expected true or false, got 0"},
+                      GarbledCase{"NotAnObject", R"([1, 2])",
+                                  "remote config 'levelConfig': (root): expected an object of LevelConfigRemoteData's "
+                                  "fields, got an array of 2"}),
     [](const auto& testCase) { return std::string(testCase.param.name); });
 
 }  // namespace

@@ -238,6 +238,31 @@ TEST_F(PartlyBrokenTest, ABrokenTemplateIsReadOnceAndEachUseIsReported) {
   EXPECT_EQ(invalid, 1) << text;
 }
 
+TEST_F(PartlyBrokenTest, ARecordFromOutsideReadsByTheFieldRulesAndIgnoresMembersItDoesNotKnow) {
+  struct Case {
+    const char* text;
+    bool reads;
+    const char* message;  ///< the line logged for the record, or the ignored member's warning
+  };
+  const Case cases[] = {
+      {R"({"price": 3, "since": "v2"})", true, "remote 'x': /since: CtPrice has no field 'since'; ignored"},
+      {R"({"price": 2.5})", false, "remote 'x': /price: expected a whole number, got 2.5"},
+      {R"({"price": 3,)", false, "remote 'x': line 1, column 13: invalid JSON"},
+      {R"("three")", false, "remote 'x': (root): expected an object of CtPrice's fields, got 'three'"},
+  };
+  const TypeInfo& type = TypeRegistry::Instance().Of<CtPrice>();
+  for (const Case& c : cases) {
+    CtPrice record{.price = 0, .amount = 4};
+    EXPECT_EQ(content().ReadRecord("remote 'x'", c.text, type, &record), c.reads) << c.text;
+    EXPECT_TRUE(log.Contains(c.message)) << c.text;
+    if (c.reads) {
+      EXPECT_EQ(record.price, 3) << c.text;
+      EXPECT_FLOAT_EQ(record.amount, 4) << "a member left out keeps the record's value";
+    }
+  }
+  EXPECT_EQ(content().Problems().size(), 3u) << "an ignored member is not a problem";
+}
+
 TEST(AssetPathTest, RefusesPathsOutsideTheAssetsFolder) {
   struct Case {
     const char* path;

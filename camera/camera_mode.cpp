@@ -1,6 +1,6 @@
 #include "camera/camera_mode.h"
 
-#include "engine/core/reflection.h"
+#include "engine/core/type_builder.h"
 
 namespace CorvalePackages::CameraTransition {
 

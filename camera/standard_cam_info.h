@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "engine/core/reflection.h"
+#include "engine/core/type_builder.h"
 #include "engine/render/camera.h"
 
 namespace CorvalePackages::CameraTransition {

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "engine/camera/virtual_camera.h"
-#include "engine/core/reflection.h"
+#include "engine/core/type_builder.h"
 
 namespace CorvalePackages::CameraTransition {
 

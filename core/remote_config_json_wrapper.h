@@ -5,7 +5,7 @@
 
 #include "core/remote_config_utils.h"
 #include "engine/core/log.h"
-#include "engine/core/reflection.h"
+#include "engine/core/type_builder.h"
 
 template <class T>
 struct RemoteConfigJSONWrapper {

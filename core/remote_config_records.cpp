@@ -29,7 +29,7 @@ namespace {
 
 template <class T>
 bool RegisterWrapper() {
-  return Engine::TypeRegistry::Register<RemoteConfigJSONWrapper<T>>(&RemoteConfigJSONWrapper<T>::Reflect);
+  return Engine::RegisterType<RemoteConfigJSONWrapper<T>>(&RemoteConfigJSONWrapper<T>::Reflect);
 }
 
 [[maybe_unused]] const bool wrappersRegistered =

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/reflection.h"
+#include "engine/core/type_builder.h"
 
 struct LevelConfig {
   int levelNumber = 0;  ///< 1-based

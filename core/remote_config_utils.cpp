@@ -2,6 +2,7 @@
 
 #include "engine/content/content.h"
 #include "engine/core/log.h"
+#include "engine/core/reflection.h"
 #include "engine/services/services.h"
 
 bool RemoteConfigUtils::ReadRemoteRecord(const std::string& key, const Engine::TypeInfo& type, void* record) {

@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-#include "engine/core/reflection.h"
+#include "engine/core/type_builder.h"
 
 class RemoteConfigUtils {
  public:
@@ -13,7 +13,7 @@ class RemoteConfigUtils {
   template <class T>
   static std::optional<T> GetRemoteJSONValue(const std::string& key, bool& keyExists) {
     T record{};
-    keyExists = ReadRemoteRecord(key, Engine::TypeRegistry::Instance().Of<T>(), &record);
+    keyExists = ReadRemoteRecord(key, Engine::TypeOf<T>(), &record);
     if (!keyExists) return std::nullopt;
     return record;
   }

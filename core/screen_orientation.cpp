@@ -1,6 +1,6 @@
 #include "core/screen_orientation.h"
 
-#include "engine/core/reflection.h"
+#include "engine/core/type_builder.h"
 #include "engine/core/world.h"
 
 REFLECT_ENUM(ScreenOrientation, {{"Portrait", ScreenOrientation::Portrait},

@@ -2,7 +2,7 @@
 // FloatUpgradeInfo and IntUpgradeInfo: one row of an upgrade table, the price of a level and the boost
 // it adds.
 
-#include "engine/core/reflection.h"
+#include "engine/core/type_builder.h"
 
 namespace CorvalePackages::IncrementalUpgrade {
 

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "engine/audio/audio_clip.h"
-#include "engine/core/reflection.h"
+#include "engine/core/type_builder.h"
 #include "engine/ui/input.h"
 
 struct AudioClipInfo {

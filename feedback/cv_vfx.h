@@ -5,7 +5,7 @@
 #include <string>
 
 #include "engine/core/game_object.h"
-#include "engine/core/reflection.h"
+#include "engine/core/type_builder.h"
 
 struct CvVfx {
   /// Compared exactly, letter case included.

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "engine/core/reflection.h"
+#include "engine/core/type_builder.h"
 #include "engine/services/haptics.h"
 
 /// An editor marker on each pattern; nothing behaves differently by it.

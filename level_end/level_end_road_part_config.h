@@ -1,7 +1,7 @@
 #pragma once
 // LevelEndRoadPartConfig: the values of one level-end road part, for its first, second and third hex.
 
-#include "engine/core/reflection.h"
+#include "engine/core/type_builder.h"
 
 namespace CorvalePackages::HighScoreLevelEnding {
 

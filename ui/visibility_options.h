@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "engine/core/reflection.h"
+#include "engine/core/type_builder.h"
 
 namespace Corvale::UIViewManager {
 
@@ -13,7 +13,7 @@ using ViewTypes = std::vector<const Engine::TypeInfo*>;
 /// The registered types of the panels T..., for VisibilityOptions.
 template <class... T>
 ViewTypes Types() {
-  return {&Engine::TypeRegistry::Instance().Of<T>()...};
+  return {&Engine::TypeOf<T>()...};
 }
 
 class VisibilityOptions {

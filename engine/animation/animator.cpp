@@ -9,6 +9,7 @@
 #include "engine/animation/animator_system.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
+#include "engine/core/reflection.h"
 #include "engine/core/world.h"
 
 namespace Engine {

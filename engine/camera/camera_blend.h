@@ -3,7 +3,7 @@
 
 #include <vector>
 
-#include "engine/core/reflection.h"
+#include "engine/core/type_builder.h"
 
 namespace Engine {
 

@@ -70,7 +70,7 @@ class Content final : public Subsystem {
   /// The asset when it is a T; null (with a warning) when it is missing or of another type.
   template <class T>
   T* LoadAsset(std::string_view assetPath) {
-    return static_cast<T*>(CheckedAsset(LoadAsset(assetPath), TypeRegistry::Instance().Of<T>(), assetPath));
+    return static_cast<T*>(CheckedAsset(LoadAsset(assetPath), TypeOf<T>(), assetPath));
   }
 
   /// Reads the JSON `text` into `record`, an object of the reflected struct `type`, by the rules of data

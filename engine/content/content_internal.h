@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/content/content.h"
+#include "engine/core/reflection.h"
 
 namespace Engine {
 

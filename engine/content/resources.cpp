@@ -36,4 +36,9 @@ Asset* Resources::Load(std::string_view name) {
   return nullptr;
 }
 
+Asset* Resources::LoadAs(std::string_view name, const TypeInfo& type) {
+  Asset* asset = Load(name);
+  return asset && asset->GetType().IsA(type) ? asset : nullptr;
+}
+
 }  // namespace Engine

@@ -17,9 +17,11 @@ class Resources {
   /// Null also when the asset is of another type.
   template <class T>
   static T* Load(std::string_view name) {
-    Asset* asset = Load(name);
-    return asset && asset->GetType().IsA(TypeRegistry::Instance().Of<T>()) ? static_cast<T*>(asset) : nullptr;
+    return static_cast<T*>(LoadAs(name, TypeOf<T>()));
   }
+
+ private:
+  static Asset* LoadAs(std::string_view name, const TypeInfo& type);
 };
 
 }  // namespace Engine

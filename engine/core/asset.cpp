@@ -1,5 +1,7 @@
 #include "engine/core/asset.h"
 
+#include "engine/core/reflection.h"
+
 namespace Engine {
 
 const TypeInfo& Asset::GetType() const { return type ? *type : TypeRegistry::Instance().OfDynamic(typeid(*this)); }

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "engine/core/object.h"
-#include "engine/core/reflection.h"
+#include "engine/core/type_builder.h"
 
 namespace Engine {
 
@@ -23,7 +23,7 @@ class Asset : public Object {
   template <class T>
   static std::unique_ptr<T> Make(std::string assetName = {}) {
     auto asset = std::make_unique<T>();
-    asset->type = &TypeRegistry::Instance().Of<T>();
+    asset->type = &TypeOf<T>();
     asset->name = std::move(assetName);
     return asset;
   }

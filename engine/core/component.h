@@ -24,7 +24,7 @@
 #include <vector>
 
 #include "engine/core/object.h"
-#include "engine/core/reflection.h"
+#include "engine/core/type_builder.h"
 #include "engine/core/routine.h"
 
 namespace Engine {

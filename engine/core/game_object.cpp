@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/log.h"
+#include "engine/core/reflection.h"
 #include "engine/core/world.h"
 
 namespace Engine {
@@ -14,7 +15,7 @@ GameObject* AsGameObject(Object* object) { return dynamic_cast<GameObject*>(obje
 GameObject::GameObject(std::string objectName) : name(std::move(objectName)) {
   transform = new Transform();
   transform->gameObject = this;
-  transform->type = &TypeRegistry::Instance().Of<Transform>();
+  transform->type = &TypeOf<Transform>();
   components.emplace_back(transform);
 }
 
@@ -23,7 +24,7 @@ GameObject::~GameObject() {
   while (components.size() > 1) components.pop_back();
 }
 
-const TypeInfo& GameObject::GetType() const { return TypeRegistry::Instance().Of<GameObject>(); }
+const TypeInfo& GameObject::GetType() const { return TypeOf<GameObject>(); }
 
 GameObject* GameObject::Create(std::string objectName, Transform* parent) {
   auto* object = new GameObject(std::move(objectName));

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "engine/core/component.h"
-#include "engine/core/reflection.h"
+#include "engine/core/type_builder.h"
 #include "engine/core/transform.h"
 
 namespace Engine {
@@ -50,7 +50,7 @@ class GameObject final : public Object {
   template <class T>
   T* AddComponent() {
     auto* component = new T();
-    return static_cast<T*>(Attach(component, TypeRegistry::Instance().Of<T>()));
+    return static_cast<T*>(Attach(component, TypeOf<T>()));
   }
   /// Adds a component of a reflected type; null (and a warning) when the type cannot be made.
   Component* AddComponent(const TypeInfo& type);

@@ -45,22 +45,25 @@ void TypeInfo::ForEachField(const std::function<void(const FieldInfo&)>& visit) 
   for (const auto& field : fields) visit(field);
 }
 
-void SetTypeBase(TypeInfo& type, std::type_index base) { type.baseType = base; }
-
 TypeRegistry& TypeRegistry::Instance() {
   static TypeRegistry registry;
   return registry;
 }
 
-TypeInfo& TypeRegistry::Entry(std::type_index type) {
-  auto& slot = types[type];
+TypeInfo& TypeRegistry::Entry(const std::type_info& type, TypeCategory category) {
+  auto& slot = types[std::type_index(type)];
   if (!slot) slot = std::make_unique<TypeInfo>();
-  return *slot;
-}
-
-void TypeRegistry::Index(TypeInfo& info) {
-  byName[info.name] = &info;
-  byShortName[info.shortName].push_back(&info);
+  TypeInfo& info = *slot;
+  if (info.name.empty()) {
+    info.name = DottedTypeName(type);
+    const size_t dot = info.name.rfind('.');
+    info.shortName = dot == std::string::npos ? info.name : info.name.substr(dot + 1);
+    info.cppType = std::type_index(type);
+    info.category = category;
+    byName[info.name] = &info;
+    byShortName[info.shortName].push_back(&info);
+  }
+  return info;
 }
 
 const TypeInfo* TypeRegistry::Find(std::string_view name) const {
@@ -93,24 +96,46 @@ std::vector<const TypeInfo*> TypeRegistry::All() const {
   return all;
 }
 
-const TypeInfo& TypeRegistry::OfDynamic(const std::type_info& type) {
-  TypeInfo& info = Entry(std::type_index(type));
-  if (info.name.empty()) {
-    detail::FillEntry(info, type, TypeCategory::Object);
-    Index(info);
+const TypeInfo& TypeRegistry::OfDynamic(const std::type_info& type) { return Entry(type, TypeCategory::Object); }
+
+namespace detail {
+
+TypeInfo& EntryOf(const std::type_info& type, TypeCategory category, uint32_t hooks, Object* (*create)()) {
+  TypeRegistry& registry = TypeRegistry::Instance();
+  const bool fresh = !registry.Find(std::type_index(type));
+  TypeInfo& info = registry.Entry(type, category);
+  if (fresh) {
+    info.hooks = hooks;
+    if (create) info.create = create;
   }
   return info;
 }
 
-namespace detail {
+void MarkRegistered(TypeInfo& type) { type.registered = true; }
 
-void FillEntry(TypeInfo& info, const std::type_info& type, TypeCategory category) {
-  info.name = DottedTypeName(type);
-  const size_t dot = info.name.rfind('.');
-  info.shortName = dot == std::string::npos ? info.name : info.name.substr(dot + 1);
-  info.cppType = std::type_index(type);
-  info.category = category;
+void SetBase(TypeInfo& type, std::type_index base) { type.baseType = base; }
+
+void AddField(TypeInfo& type, std::string name, const ValueType& valueType, std::function<void*(void*)> address) {
+  type.fields.push_back(FieldInfo{std::move(name), &valueType, std::move(address)});
 }
+
+void AddMethod(TypeInfo& type, std::string name, ParamKind param,
+               std::function<void(Object& target, const MethodArg& argument)> invoke) {
+  type.methods.push_back(MethodInfo{std::move(name), param, std::move(invoke)});
+}
+
+void AddEnum(std::type_index type, std::string name, std::vector<std::pair<std::string, int64_t>> values) {
+  TypeRegistry& registry = TypeRegistry::Instance();
+  auto info = std::make_unique<EnumInfo>();
+  info->name = std::move(name);
+  info->values = std::move(values);
+  registry.enumsByName[info->name] = info.get();
+  registry.enums[type] = std::move(info);
+}
+
+const TypeInfo* FindType(std::type_index type) { return TypeRegistry::Instance().Find(type); }
+
+const EnumInfo* FindEnum(std::type_index type) { return TypeRegistry::Instance().FindEnum(type); }
 
 }  // namespace detail
 }  // namespace Engine

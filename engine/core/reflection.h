@@ -1,69 +1,22 @@
 #pragma once
-// The reflection registry. Every component, data asset and plain designer struct registers its name, a
-// factory, the fields a designer sets and the methods that may be called by name (wired events,
-// delayed calls). Content files, cloning and the content checker all work from this table.
-//
-// Registration is one block next to the class:
-//
-//   // gun_controller.h, inside the class:   REFLECTED(GunController);
-//   // gun_controller.cpp:
-//   REFLECT_TYPE(GunController) {
-//     type.Field("fireRate", &GunController::fireRate)
-//         .Field("gun", &GunController::gun)
-//         .Method("Shoot", &GunController::Shoot);
-//   }
-//
-// A derived class names its reflected base with .Base<Parent>() so that inherited fields and methods
-// are found through it.
+// The reflection registry: for every registered type its name, factory, fields and methods, which
+// content files, cloning and the content checker read. Types register through the blocks described in
+// engine/core/type_builder.h; code that only registers types or adds components includes that header
+// alone, so a change here rebuilds only the readers of the tables.
 
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
-#include <type_traits>
 #include <typeindex>
 #include <typeinfo>
 #include <unordered_map>
-#include <variant>
 #include <vector>
 
-#include <glm/gtc/quaternion.hpp>
-#include <glm/vec2.hpp>
-#include <glm/vec3.hpp>
-#include <glm/vec4.hpp>
-
-#include "engine/core/color.h"
-#include "engine/core/object.h"
-#include "engine/core/ref.h"
-#include "engine/core/type_name.h"
+#include "engine/core/type_builder.h"
 
 namespace Engine {
-
-class Asset;
-class Component;
-template <class T>
-class TypeBuilder;
-class GameObject;
-class WiredEventBase;
-
-enum class ValueKind {
-  Bool,
-  Int,
-  Float,
-  String,
-  Enum,
-  Vector2,
-  Vector3,
-  Vector4,
-  Quaternion,
-  Color,
-  List,
-  Struct,
-  ObjectRef,  ///< a scene object, a component (or interface) on one, or a template
-  AssetRef,   ///< a data asset, by path
-  WiredEvent,
-};
 
 struct EnumInfo {
   std::string name;
@@ -72,41 +25,6 @@ struct EnumInfo {
   const std::string* NameOf(int64_t value) const;
   const int64_t* ValueOf(std::string_view valueName) const;
 };
-
-/// How to read, write and copy one kind of field value, without knowing its C++ type.
-struct ValueType {
-  ValueKind kind;
-  std::string name;
-  void (*copy)(void* destination, const void* source) = nullptr;
-
-  // Enum
-  const EnumInfo* (*enumInfo)() = nullptr;
-  int64_t (*getEnum)(const void* value) = nullptr;
-  void (*setEnum)(void* value, int64_t number) = nullptr;
-
-  // List
-  const ValueType* (*element)() = nullptr;
-  size_t (*size)(const void* list) = nullptr;
-  void (*resize)(void* list, size_t count) = nullptr;
-  void* (*at)(void* list, size_t index) = nullptr;
-
-  // Struct
-  const TypeInfo* (*structType)() = nullptr;
-
-  // ObjectRef and AssetRef
-  const TypeInfo* (*targetType)() = nullptr;  ///< null when the target is an interface without an entry
-  Object* (*getRef)(const void* value) = nullptr;
-  /// Stores `object` if it is (or, for a GameObject, carries) the target type; false otherwise.
-  bool (*setRef)(void* value, Object* object) = nullptr;
-
-  // WiredEvent
-  WiredEventBase* (*asWiredEvent)(void* value) = nullptr;
-};
-
-enum class ParamKind { None, Bool, Int, Float, String, Object };
-
-/// An argument given to a method called by name.
-using MethodArg = std::variant<std::monostate, bool, int, float, std::string, Ref<Object>>;
 
 struct FieldInfo {
   std::string name;
@@ -121,11 +39,6 @@ struct MethodInfo {
   /// Calls the method on `target`; an argument of another kind than `param` is converted or defaulted.
   std::function<void(Object& target, const MethodArg& argument)> invoke;
 };
-
-enum class TypeCategory { Component, Asset, Struct, Object };
-
-/// Lifecycle hooks a component type overrides; the engine only schedules what a type has.
-enum HookBits : uint32_t { HookUpdate = 1, HookFixedUpdate = 2, HookLateUpdate = 4 };
 
 class TypeInfo {
  public:
@@ -148,8 +61,7 @@ class TypeInfo {
   void ForEachField(const std::function<void(const FieldInfo&)>& visit) const;
 
  private:
-  friend class TypeRegistry;
-  friend void SetTypeBase(TypeInfo& type, std::type_index base);
+  friend void detail::SetBase(TypeInfo& type, std::type_index base);
   std::type_index baseType = typeid(void);
 };
 
@@ -164,21 +76,16 @@ class TypeRegistry {
   const EnumInfo* FindEnum(std::string_view name) const;
   std::vector<const TypeInfo*> All() const;
 
-  /// The entry of T, made on first use (a minimal one when T has no registration block).
-  template <class T>
-  TypeInfo& Of();
   /// The entry of an object's dynamic type; a minimal one (no factory) when nothing registered it.
   const TypeInfo& OfDynamic(const std::type_info& type);
 
-  template <class T>
-  static bool Register(void (*reflect)(TypeBuilder<T>&));
-  template <class E>
-  static bool RegisterEnum(std::string name, std::vector<std::pair<std::string, E>> values);
-
  private:
-  friend class TypeInfo;
-  TypeInfo& Entry(std::type_index type);
-  void Index(TypeInfo& info);
+  friend TypeInfo& detail::EntryOf(const std::type_info& type, TypeCategory category, uint32_t hooks,
+                                   Object* (*create)());
+  friend void detail::AddEnum(std::type_index type, std::string name,
+                              std::vector<std::pair<std::string, int64_t>> values);
+  /// The entry of `type`, named and indexed on first use.
+  TypeInfo& Entry(const std::type_info& type, TypeCategory category);
 
   std::unordered_map<std::type_index, std::unique_ptr<TypeInfo>> types;
   std::unordered_map<std::string, TypeInfo*> byName;
@@ -187,311 +94,4 @@ class TypeRegistry {
   std::unordered_map<std::string, EnumInfo*> enumsByName;
 };
 
-// ---- value types ------------------------------------------------------------------------------------
-
-template <class T>
-struct ValueTraits;  // specialised below for every field type a designer can set
-
-template <class T>
-const ValueType& ValueTypeOf() {
-  static const ValueType type = ValueTraits<T>::Make();
-  return type;
-}
-
-namespace detail {
-
-template <class T>
-void CopyValue(void* destination, const void* source) {
-  *static_cast<T*>(destination) = *static_cast<const T*>(source);
-}
-
-template <class T>
-ValueType Plain(ValueKind kind, std::string name) {
-  ValueType type{kind, std::move(name)};
-  type.copy = &CopyValue<T>;
-  return type;
-}
-
-template <class T>
-struct IsRef : std::false_type {};
-template <class T>
-struct IsRef<Ref<T>> : std::true_type {};
-
-template <class T>
-struct IsVector : std::false_type {};
-template <class T, class A>
-struct IsVector<std::vector<T, A>> : std::true_type {};
-
-template <class T>
-const TypeInfo* TypeOrNull() {
-  if constexpr (std::is_base_of_v<Object, T> || std::is_class_v<T>) {
-    return TypeRegistry::Instance().Find(std::type_index(typeid(T)));
-  } else {
-    return nullptr;
-  }
-}
-
-}  // namespace detail
-
-template <> struct ValueTraits<bool> { static ValueType Make() { return detail::Plain<bool>(ValueKind::Bool, "bool"); } };
-template <> struct ValueTraits<int> { static ValueType Make() { return detail::Plain<int>(ValueKind::Int, "int"); } };
-template <> struct ValueTraits<float> { static ValueType Make() { return detail::Plain<float>(ValueKind::Float, "float"); } };
-template <> struct ValueTraits<std::string> { static ValueType Make() { return detail::Plain<std::string>(ValueKind::String, "string"); } };
-template <> struct ValueTraits<glm::vec2> { static ValueType Make() { return detail::Plain<glm::vec2>(ValueKind::Vector2, "Vector2"); } };
-template <> struct ValueTraits<glm::vec3> { static ValueType Make() { return detail::Plain<glm::vec3>(ValueKind::Vector3, "Vector3"); } };
-template <> struct ValueTraits<glm::vec4> { static ValueType Make() { return detail::Plain<glm::vec4>(ValueKind::Vector4, "Vector4"); } };
-template <> struct ValueTraits<glm::quat> { static ValueType Make() { return detail::Plain<glm::quat>(ValueKind::Quaternion, "Quaternion"); } };
-template <> struct ValueTraits<Color> { static ValueType Make() { return detail::Plain<Color>(ValueKind::Color, "Color"); } };
-
-template <class T>
-  requires std::is_enum_v<T>
-struct ValueTraits<T> {
-  static ValueType Make() {
-    ValueType type = detail::Plain<T>(ValueKind::Enum, DottedTypeName<T>());
-    type.enumInfo = [] { return TypeRegistry::Instance().FindEnum(std::type_index(typeid(T))); };
-    type.getEnum = [](const void* value) { return static_cast<int64_t>(*static_cast<const T*>(value)); };
-    type.setEnum = [](void* value, int64_t number) { *static_cast<T*>(value) = static_cast<T>(number); };
-    return type;
-  }
-};
-
-template <class T>
-struct ValueTraits<std::vector<T>> {
-  static ValueType Make() {
-    ValueType type = detail::Plain<std::vector<T>>(ValueKind::List, "List<" + ValueTypeOf<T>().name + ">");
-    type.element = [] { return &ValueTypeOf<T>(); };
-    type.size = [](const void* list) { return static_cast<const std::vector<T>*>(list)->size(); };
-    type.resize = [](void* list, size_t count) { static_cast<std::vector<T>*>(list)->resize(count); };
-    type.at = [](void* list, size_t index) -> void* { return &(*static_cast<std::vector<T>*>(list))[index]; };
-    return type;
-  }
-};
-
-/// Finds a component of type T on a game object; defined with GameObject.
-template <class T>
-T* FindComponentForRef(GameObject* object);
-/// `object` as a GameObject, or null; kept out of line so that this header needs only a declaration.
-GameObject* AsGameObject(Object* object);
-
-template <class T>
-struct ValueTraits<Ref<T>> {
-  static ValueType Make() {
-    constexpr bool isAsset = std::is_base_of_v<Asset, T>;
-    ValueType type = detail::Plain<Ref<T>>(isAsset ? ValueKind::AssetRef : ValueKind::ObjectRef,
-                                           "Ref<" + DottedTypeName<T>() + ">");
-    type.targetType = [] { return detail::TypeOrNull<T>(); };
-    type.getRef = [](const void* value) -> Object* {
-      T* target = static_cast<const Ref<T>*>(value)->Get();
-      if constexpr (std::is_base_of_v<Object, T>) {
-        return target;
-      } else {
-        return dynamic_cast<Object*>(target);
-      }
-    };
-    type.setRef = [](void* value, Object* object) {
-      auto& ref = *static_cast<Ref<T>*>(value);
-      if (!object) {
-        ref = nullptr;
-        return true;
-      }
-      if (T* typed = dynamic_cast<T*>(object)) {
-        ref = typed;
-        return true;
-      }
-      if constexpr (!isAsset && !std::is_same_v<T, GameObject>) {
-        if (GameObject* carrier = AsGameObject(object)) {
-          if (T* found = FindComponentForRef<T>(carrier)) {
-            ref = found;
-            return true;
-          }
-        }
-      }
-      return false;
-    };
-    return type;
-  }
-};
-
-/// A plain struct registered with REFLECT_TYPE (BarrelProperty, AudioClipInfo, ...).
-template <class T>
-  requires(std::is_class_v<T> && !std::is_base_of_v<Object, T> && !detail::IsRef<T>::value &&
-           !detail::IsVector<T>::value && !std::is_base_of_v<WiredEventBase, T> && !std::is_same_v<T, std::string> &&
-           !std::is_same_v<T, Color>)
-struct ValueTraits<T> {
-  static ValueType Make() {
-    ValueType type = detail::Plain<T>(ValueKind::Struct, DottedTypeName<T>());
-    type.structType = [] { return TypeRegistry::Instance().Find(std::type_index(typeid(T))); };
-    return type;
-  }
-};
-
-// ---- builder ----------------------------------------------------------------------------------------
-
-template <class T>
-class TypeBuilder {
- public:
-  explicit TypeBuilder(TypeInfo& entry) : info(entry) {}
-
-  template <class B>
-  TypeBuilder& Base() {
-    static_assert(std::is_base_of_v<B, T>);
-    SetBase(info, std::type_index(typeid(B)));
-    return *this;
-  }
-
-  template <class F, class C>
-    requires std::is_base_of_v<C, T>
-  TypeBuilder& Field(std::string name, F C::*member) {
-    F T::*own = member;
-    info.fields.push_back(FieldInfo{std::move(name), &ValueTypeOf<F>(), [own](void* owner) -> void* {
-                                      return &(Self(owner)->*own);
-                                    }});
-    return *this;
-  }
-
-  template <class C, class P>
-    requires std::is_base_of_v<C, T>
-  TypeBuilder& Method(std::string name, void (C::*method)(P)) {
-    using Param = std::remove_cvref_t<P>;
-    MethodInfo entry{std::move(name), KindOf<Param>(), {}};
-    entry.invoke = [method](Object& target, const MethodArg& argument) {
-      T& self = static_cast<T&>(target);
-      (self.*method)(Convert<Param>(argument));
-    };
-    info.methods.push_back(std::move(entry));
-    return *this;
-  }
-
-  template <class C>
-    requires std::is_base_of_v<C, T>
-  TypeBuilder& Method(std::string name, void (C::*method)()) {
-    info.methods.push_back(MethodInfo{std::move(name), ParamKind::None, [method](Object& target, const MethodArg&) {
-                                        (static_cast<T&>(target).*method)();
-                                      }});
-    return *this;
-  }
-
- private:
-  static T* Self(void* owner) {
-    if constexpr (std::is_base_of_v<Object, T>) {
-      return static_cast<T*>(static_cast<Object*>(owner));
-    } else {
-      return static_cast<T*>(owner);
-    }
-  }
-
-  template <class P>
-  static constexpr ParamKind KindOf() {
-    if constexpr (std::is_same_v<P, bool>) return ParamKind::Bool;
-    else if constexpr (std::is_same_v<P, int>) return ParamKind::Int;
-    else if constexpr (std::is_same_v<P, float>) return ParamKind::Float;
-    else if constexpr (std::is_same_v<P, std::string>) return ParamKind::String;
-    else {
-      static_assert(std::is_pointer_v<P>, "methods called by name take bool, int, float, string or an object");
-      return ParamKind::Object;
-    }
-  }
-
-  template <class P>
-  static P Convert(const MethodArg& argument) {
-    if constexpr (std::is_pointer_v<P>) {
-      const auto* ref = std::get_if<Ref<Object>>(&argument);
-      return ref ? dynamic_cast<P>(ref->Get()) : nullptr;
-    } else if constexpr (std::is_same_v<P, std::string>) {
-      const auto* text = std::get_if<std::string>(&argument);
-      return text ? *text : std::string();
-    } else {
-      return std::visit(
-          [](const auto& value) -> P {
-            using V = std::decay_t<decltype(value)>;
-            if constexpr (std::is_arithmetic_v<V>) return static_cast<P>(value);
-            else return P{};
-          },
-          argument);
-    }
-  }
-
-  static void SetBase(TypeInfo& type, std::type_index base);
-
-  TypeInfo& info;
-};
-
-void SetTypeBase(TypeInfo& type, std::type_index base);
-
-template <class T>
-void TypeBuilder<T>::SetBase(TypeInfo& type, std::type_index base) {
-  SetTypeBase(type, base);
-}
-
-// ---- registry templates -----------------------------------------------------------------------------
-
-namespace detail {
-uint32_t ComponentHooks(const std::type_info& type, bool update, bool fixedUpdate, bool lateUpdate);
-void FillEntry(TypeInfo& info, const std::type_info& type, TypeCategory category);
-}  // namespace detail
-
-template <class T>
-TypeInfo& TypeRegistry::Of() {
-  TypeInfo& info = Entry(std::type_index(typeid(T)));
-  if (info.name.empty()) {
-    TypeCategory category = std::is_base_of_v<Component, T> ? TypeCategory::Component
-                            : std::is_base_of_v<Asset, T>   ? TypeCategory::Asset
-                            : std::is_base_of_v<Object, T>  ? TypeCategory::Object
-                                                            : TypeCategory::Struct;
-    detail::FillEntry(info, typeid(T), category);
-    if constexpr (std::is_base_of_v<Component, T>) {
-      // A hook counts as overridden when T (or a base between T and Component) declares its own.
-      const auto own = [](bool inherited, uint32_t bit) { return inherited ? 0u : bit; };
-      info.hooks = own(std::is_same_v<decltype(&T::Update), void (Component::*)()>, HookUpdate) |
-                   own(std::is_same_v<decltype(&T::FixedUpdate), void (Component::*)()>, HookFixedUpdate) |
-                   own(std::is_same_v<decltype(&T::LateUpdate), void (Component::*)()>, HookLateUpdate);
-    }
-    if constexpr ((std::is_base_of_v<Component, T> || std::is_base_of_v<Asset, T>) && !std::is_abstract_v<T> &&
-                  std::is_default_constructible_v<T>) {
-      info.create = []() -> Object* { return new T(); };
-    }
-    Index(info);
-  }
-  return info;
-}
-
-template <class T>
-bool TypeRegistry::Register(void (*reflect)(TypeBuilder<T>&)) {
-  TypeInfo& info = Instance().Of<T>();
-  info.registered = true;
-  TypeBuilder<T> builder(info);
-  reflect(builder);
-  return true;
-}
-
-template <class E>
-bool TypeRegistry::RegisterEnum(std::string name, std::vector<std::pair<std::string, E>> values) {
-  auto info = std::make_unique<EnumInfo>();
-  info->name = std::move(name);
-  for (auto& [valueName, value] : values) info->values.emplace_back(valueName, static_cast<int64_t>(value));
-  TypeRegistry& registry = Instance();
-  registry.enumsByName[info->name] = info.get();
-  registry.enums[std::type_index(typeid(E))] = std::move(info);
-  return true;
-}
-
 }  // namespace Engine
-
-#define RS_CONCAT_INNER(a, b) a##b
-#define RS_CONCAT(a, b) RS_CONCAT_INNER(a, b)
-
-/// Declares the reflection block inside a class body.
-#define REFLECTED(Type) \
-  static void Reflect(::Engine::TypeBuilder<Type>& type)
-
-/// Registers Type at start-up and opens its reflection block (the body follows the macro).
-#define REFLECT_TYPE(Type)                                                                                   \
-  [[maybe_unused]] static const bool RS_CONCAT(rsReflected_, __LINE__) = ::Engine::TypeRegistry::Register<Type>( \
-      &Type::Reflect);                                                                                       \
-  void Type::Reflect([[maybe_unused]] ::Engine::TypeBuilder<Type>& type)
-
-/// Registers the names of an enum: REFLECT_ENUM(GunState, {{"Idle", GunState::Idle}, ...});
-#define REFLECT_ENUM(Enum, ...)                                                                              \
-  [[maybe_unused]] static const bool RS_CONCAT(rsReflectedEnum_, __LINE__) =                                 \
-      ::Engine::TypeRegistry::RegisterEnum<Enum>(::Engine::DottedTypeName<Enum>(),                           \
-                                                 std::vector<std::pair<std::string, Enum>> __VA_ARGS__)

@@ -1,6 +1,6 @@
 #include "engine/core/text_anchor.h"
 
-#include "engine/core/reflection.h"
+#include "engine/core/type_builder.h"
 
 namespace Engine {
 

@@ -1,6 +1,7 @@
 #include "engine/core/wired_event.h"
 
 #include "engine/core/log.h"
+#include "engine/core/reflection.h"
 
 namespace Engine {
 

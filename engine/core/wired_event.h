@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "engine/core/event.h"
-#include "engine/core/reflection.h"
+#include "engine/core/type_builder.h"
 
 namespace Engine {
 

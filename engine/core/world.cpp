@@ -5,6 +5,7 @@
 #include <unordered_map>
 
 #include "engine/core/log.h"
+#include "engine/core/reflection.h"
 #include "engine/core/wired_event.h"
 
 namespace Engine {

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/log.h"
+#include "engine/core/reflection.h"
 #include "engine/physics/physics_world_internal.h"
 
 namespace Engine {

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "engine/core/reflection.h"
+#include "engine/core/type_builder.h"
 #include "engine/core/time.h"
 #include "engine/services/haptics_gamepad.h"
 

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <numbers>
 
-#include "engine/core/reflection.h"
+#include "engine/core/type_builder.h"
 
 namespace Engine {
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <memory>
 
-#include "engine/core/reflection.h"
+#include "engine/core/type_builder.h"
 #include "engine/tween/animation_curve.h"
 #include "engine/tween/tween_manager.h"
 

@@ -250,7 +250,7 @@ TEST_F(PartlyBrokenTest, ARecordFromOutsideReadsByTheFieldRulesAndIgnoresMembers
       {R"({"price": 3,)", false, "remote 'x': line 1, column 13: invalid JSON"},
       {R"("three")", false, "remote 'x': (root): expected an object of CtPrice's fields, got 'three'"},
   };
-  const TypeInfo& type = TypeRegistry::Instance().Of<CtPrice>();
+  const TypeInfo& type = TypeOf<CtPrice>();
   for (const Case& c : cases) {
     CtPrice record{.price = 0, .amount = 4};
     EXPECT_EQ(content().ReadRecord("remote 'x'", c.text, type, &record), c.reads) << c.text;

@@ -6,8 +6,10 @@
 
 #include "core/corvale_config.h"
 #include "core/game_manager.h"
+#include "core/level_list.h"
 #include "core/level_manager.h"
 #include "devtools/autoplay.h"
+#include "devtools/content_checks.h"
 #include "shooting/projectile.h"
 #include "shooting/shooting_manager.h"
 #include "engine/content/project_settings.h"
@@ -39,6 +41,7 @@ bool GameStartup::Start(Engine::World& world, const GameStartupOptions& options)
     sceneMode = config->sceneModeEnabled;
   }
   Engine::ApplyProjectSettings(settings, sceneMode ? SCENE_MODE_PROFILE : std::string_view{});
+  if (sceneMode) LevelList::AppendSceneModeScenes(world);
   return world.LoadSceneNow(0);
 }
 
@@ -52,6 +55,7 @@ Engine::GameHooks GameStartup::MakeHooks(GameStartupOptions options) {
       options.autoplay ? std::make_shared<Autoplay>(skill.value_or(*AutoplaySkillNamed("sine")), options.autoplaySeed)
                        : nullptr;
   hooks.start = [options](Engine::World& world) { return Start(world, options); };
+  hooks.checkContent = CheckGameContent;
   auto finished = std::make_shared<bool>(false);
   hooks.beforeFrame = [bot, finished, won = options.finishWon, at = options.finishAfterSeconds](Engine::World&) {
     if (bot) bot->Step();

@@ -2,6 +2,8 @@
 
 #include "core/game_level_data.h"
 #include "core/level_generator.h"
+#include "core/level_list.h"
+#include "engine/content/content.h"
 #include "engine/core/log.h"
 
 namespace Managers {
@@ -12,13 +14,30 @@ REFLECT_TYPE(LevelManagerSOMode) {
       .Field("currentGameLevelData", &LevelManagerSOMode::currentGameLevelData)
       .Field("levelGenerator", &LevelManagerSOMode::levelGenerator)
       .Field("allLevels", &LevelManagerSOMode::allLevels)
+      .Field("levelsFromFolder", &LevelManagerSOMode::levelsFromFolder)
       .Method("LoadLevelForEdit", &LevelManagerSOMode::LoadLevelForEdit)
       .Method("ClearTestLevel", &LevelManagerSOMode::ClearTestLevel);
 }
 
 void LevelManagerSOMode::SetMaxLevelCount() {
+  if (levelsFromFolder) ListLevelFolder();
   maxLevelCount = static_cast<int>(allLevels.size());
   OnMaxLevelCountSet();
+}
+
+void LevelManagerSOMode::ListLevelFolder() {
+  Engine::Content& content = Engine::Content::Current();
+  const LevelList::Listing listing = LevelList::Read(content.AssetsDir());
+  allLevels.clear();
+  folderLevels.clear();
+  for (const LevelList::Problem& problem : listing.problems)
+    Engine::Log::Warning("{}: {}", problem.file, problem.message);
+  for (const std::string& path : listing.templates) {
+    auto level = Engine::Asset::Make<GameLevelData>(path);
+    level->levelPrefab = content.LoadTemplate(path);
+    allLevels.emplace_back(level.get());
+    folderLevels.push_back(std::move(level));
+  }
 }
 
 LevelGenerator* LevelManagerSOMode::Generator() {

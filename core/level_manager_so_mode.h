@@ -2,11 +2,12 @@
 // LevelManagerSOMode: each level is a GameLevelData asset built by the level generator in the one
 // gameplay scene.
 
+#include <memory>
 #include <vector>
 
+#include "core/game_level_data.h"
 #include "core/level_manager.h"
 
-class GameLevelData;
 class LevelGenerator;
 
 namespace Managers {
@@ -19,6 +20,9 @@ class LevelManagerSOMode : public LevelManager {
   /// loaded later).
   Engine::Ref<LevelGenerator> levelGenerator;
   std::vector<Engine::Ref<GameLevelData>> allLevels;
+  /// True: allLevels is every level template of the level folder (LevelList), the list scene mode
+  /// plays too, instead of the entries written here.
+  bool levelsFromFolder = false;
 
   void SetMaxLevelCount() override;
   GameLevelData* GetCurrentGameLevelData() const { return currentGameLevelData.Get(); }
@@ -32,6 +36,9 @@ class LevelManagerSOMode : public LevelManager {
 
  private:
   LevelGenerator* Generator();
+  void ListLevelFolder();
+
+  std::vector<std::unique_ptr<GameLevelData>> folderLevels;  ///< what allLevels points at with levelsFromFolder
 };
 
 }  // namespace Managers

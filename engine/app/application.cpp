@@ -86,7 +86,9 @@ void PrintProgress(World& world, const GameHooks& hooks, int frame, int total) {
 int RunGame(const RunSettings& settings, const GameHooks& hooks) {
   if (!settings.assetsDir.empty()) Content::SetDefaultAssetsDir(settings.assetsDir);
   if (!settings.checkContentDir.empty()) {
-    const int problems = CheckContent(settings.checkContentDir, std::cout);
+    // Every problem is printed below; the log's copy of each on the console would say it twice.
+    Log::SetConsole(true, LogLevel::Error);
+    const int problems = CheckContent(settings.checkContentDir, std::cout, hooks.checkContent);
     std::cout << (problems == 0 ? "content checks clean\n" : fmt::format("{} content problem(s)\n", problems));
     return problems == 0 ? 0 : 1;
   }

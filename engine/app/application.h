@@ -9,6 +9,7 @@
 
 namespace Engine {
 
+class Content;
 class World;
 
 struct RunSettings {
@@ -46,6 +47,8 @@ struct GameHooks {
   std::function<void(World&)> beforeFrame;
   /// Called once per progress line with the world, to add game facts to it.
   std::function<std::string(World&)> progress;
+  /// --check-content: the game's own checks of the content, after every file has been read.
+  std::function<void(Content&)> checkContent;
 };
 
 /// Runs the game until the frame count, a quit, or (with a window) the window closing. Returns the exit code.

@@ -92,6 +92,9 @@ void Content::RegisterLoader(std::string extension, AssetLoader loader) {
 
 void Content::Report(std::string_view file, std::string_view pointer, std::string_view message) {
   std::string line = fmt::format("{}: {}: {}", file, pointer.empty() ? "(root)" : pointer, message);
+  // A file read again (a template placed by many files, a scene rebuilt) repeats its problems; one
+  // report of each says all there is.
+  if (std::find(problems.begin(), problems.end(), line) != problems.end()) return;
   Log::Warning("{}", line);
   problems.push_back(std::move(line));
 }

@@ -15,7 +15,7 @@ namespace Engine {
 
 namespace fs = std::filesystem;
 
-int CheckContent(const std::string& assetsDir, std::ostream& out) {
+int CheckContent(const std::string& assetsDir, std::ostream& out, const std::function<void(Content&)>& gameChecks) {
   std::error_code ec;
   if (!fs::is_directory(assetsDir, ec)) {
     out << assetsDir << ": not a folder\n";
@@ -68,6 +68,7 @@ int CheckContent(const std::string& assetsDir, std::ostream& out) {
     }
     ++checked;
   }
+  if (gameChecks) gameChecks(content);
 
   for (int i = 0; i < Layers::COUNT; ++i) Layers::SetName(i, oldLayers[static_cast<size_t>(i)]);
   Tags::Set(oldTags);

@@ -2,14 +2,20 @@
 // The content checker: reads every content file under an assets folder the way the game would and
 // prints every problem it finds.
 
+#include <functional>
 #include <ostream>
 #include <string>
 
 namespace Engine {
 
+class Content;
+
 /// Checks project.json, every scene, template and data asset (and every file a registered loader
 /// reads) under `assetsDir`; prints one line per problem and a summary to `out`. Returns the number
 /// of problems. Makes a world of its own when none is running; scenes are built asleep and removed.
-int CheckContent(const std::string& assetsDir, std::ostream& out);
+/// `gameChecks` runs after every file has been read, with the project's tags and layers in force, and
+/// reports what only the game knows to be wrong through Content::Report.
+int CheckContent(const std::string& assetsDir, std::ostream& out,
+                 const std::function<void(Content&)>& gameChecks = {});
 
 }  // namespace Engine

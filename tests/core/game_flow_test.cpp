@@ -9,10 +9,12 @@
 #include "app/game_startup.h"
 #include "core/keys.h"
 #include "core/level_generator.h"
+#include "core/level_list.h"
 #include "core/level_manager_scene_mode.h"
 #include "core/level_manager_so_mode.h"
 #include "core/remote_config_data.h"
 #include "core/save_manager.h"
+#include "engine/content/content.h"
 #include "engine/content/resources.h"
 #include "engine/services/debug_console.h"
 #include "tests/core/flow_fixture.h"
@@ -166,7 +168,8 @@ TEST_F(GameFlowTest, RemoteLevelOptionsChangeWhichLevelIsPlayed) {
   Frames(2);
   EXPECT_TRUE(log.Contains("levelConfigTrue", Engine::LogLevel::Info));
   EXPECT_TRUE(log.Contains("popupOptionsFalse", Engine::LogLevel::Info));
-  EXPECT_EQ(Level()->maxLevelCount, 4);
+  const auto shipped = static_cast<int>(LevelList::Read(Engine::Content::Current().AssetsDir()).templates.size());
+  EXPECT_EQ(Level()->maxLevelCount, shipped - 1);
   // Level 1 is gone, so the first load plays level 2: build index 1 + 2.
   EXPECT_EQ(world->GetActiveSceneIndex(), 3);
   EXPECT_EQ(RemoteConfigData::I()->levelConfig.value.levelToLoopFrom, 3);

@@ -8,10 +8,14 @@
 #include "core/game_manager.h"
 #include "core/level_list.h"
 #include "core/level_manager.h"
+#include "core/level_manager_scene_mode.h"
+#include "core/level_manager_so_mode.h"
+#include "core/remote_config_data.h"
 #include "devtools/autoplay.h"
 #include "devtools/content_checks.h"
 #include "shooting/projectile.h"
 #include "shooting/shooting_manager.h"
+#include "engine/content/content.h"
 #include "engine/content/project_settings.h"
 #include "engine/content/resources.h"
 #include "engine/core/log.h"
@@ -42,7 +46,38 @@ bool GameStartup::Start(Engine::World& world, const GameStartupOptions& options)
   }
   Engine::ApplyProjectSettings(settings, sceneMode ? SCENE_MODE_PROFILE : std::string_view{});
   if (sceneMode) LevelList::AppendSceneModeScenes(world);
-  return world.LoadSceneNow(0);
+  if (!world.LoadSceneNow(0)) return false;
+  return !options.levelNumber || StartAtLevel(world, *options.levelNumber, sceneMode);
+}
+
+bool GameStartup::StartAtLevel(Engine::World& world, int levelNumber, bool sceneMode) {
+  auto* game = Engine::FindObjectOfType<Managers::GameManager>();
+  auto* remote = RemoteConfigData::I();
+  if (!game || !remote) {
+    Engine::Log::Error("--level: the start-up scene has no game manager or remote configuration");
+    return false;
+  }
+  Managers::LevelManager* manager = nullptr;
+  int levels = 0;
+  if (sceneMode) {
+    manager = game->lmSceneMode.Get();
+    levels = world.SceneCount() - Managers::LevelManagerSceneMode::nonLevelSceneCount;
+  } else if (Managers::LevelManagerSOMode* soMode = game->lmSoMode.Get()) {
+    manager = soMode;
+    levels = soMode->levelsFromFolder
+                 ? static_cast<int>(LevelList::Read(Engine::Content::Current().AssetsDir()).templates.size())
+                 : static_cast<int>(soMode->allLevels.size());
+  }
+  const int playable = Managers::LevelManager::PlayableLevelCount(levels, remote->levelConfig.value);
+  if (!manager || levelNumber < 1 || levelNumber > playable) {
+    Engine::Log::Error("--level {}: there are levels 1 to {} (after the remote level options)", levelNumber,
+                       playable);
+    return false;
+  }
+  // The level manager's own jump, as the test panel makes it: its first load takes this number.
+  manager->startByLevelNumber = true;
+  manager->startLevelNumber = levelNumber;
+  return true;
 }
 
 Engine::GameHooks GameStartup::MakeHooks(GameStartupOptions options) {

@@ -20,6 +20,8 @@ struct GameStartupOptions {
   /// finishAfterSeconds of game time have passed.
   std::optional<bool> finishWon;
   float finishAfterSeconds = 3;
+  /// Start at this level number of the level list as the remote options leave it (1-based).
+  std::optional<int> levelNumber;
 };
 
 class GameStartup {
@@ -29,6 +31,9 @@ class GameStartup {
   static bool Start(Engine::World& world, const GameStartupOptions& options);
   /// The loop's hooks for these options.
   static Engine::GameHooks MakeHooks(GameStartupOptions options);
+  /// Points the configured mode's level manager at `levelNumber` for its first load; false (logged)
+  /// when the level list has no such level.
+  static bool StartAtLevel(Engine::World& world, int levelNumber, bool sceneMode);
   /// "on" or "off"; none for anything else.
   static std::optional<bool> ParseOnOff(std::string_view text);
   /// "won" or "lost" (true, false); none for anything else.

@@ -15,6 +15,7 @@ int main(int argc, char** argv) {
   std::string finishLevel;
   std::string finishAfter;
   std::string skill;
+  std::string level;
   const std::vector<Engine::ExtraOption> extra = {
       {"--remote-config", "Remote configuration file (JSON object of key -> value)", &options.remoteConfigPath},
       {"--scene-mode", "on: one scene per level, off: levels from level data (overrides the configuration)",
@@ -23,6 +24,7 @@ int main(int argc, char** argv) {
        &finishLevel},
       {"--finish-after", "Seconds of game time before --finish-level ends the level (default 3)", &finishAfter},
       {"--skill", "How well --autoplay plays: " + AutoplaySkillNames() + " (default good)", &skill},
+      {"--level", "Start at this level number of the level list (after the remote level options)", &level},
   };
   if (auto exitCode = Engine::ParseCommandLine(argc, argv, settings, extra)) return *exitCode;
   if (!sceneMode.empty()) {
@@ -55,6 +57,16 @@ int main(int argc, char** argv) {
       return 2;
     }
     options.autoplaySkill = skill;
+  }
+  if (!level.empty()) {
+    int number = 0;
+    const char* end = level.data() + level.size();
+    const auto [stop, error] = std::from_chars(level.data(), end, number);
+    if (error != std::errc() || stop != end) {
+      std::fprintf(stderr, "--level: expected a level number, got '%s'\n", level.c_str());
+      return 2;
+    }
+    options.levelNumber = number;
   }
   options.dataDir = settings.dataDir;
   options.autoplaySeed = static_cast<uint32_t>(settings.seed);

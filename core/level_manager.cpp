@@ -147,19 +147,38 @@ void LevelManager::SetLevelIndexLists() {
     levelIndexesToUseAfterLoop.push_back(i);
   }
   for (int i = 0; i <= options.levelToLoopFrom - 2; ++i) RemoveFirst(levelIndexesToUseAfterLoop, i);
-  for (const LevelConfig& entry : options.levelConfigs) {
-    if (entry.isEnabled) continue;
-    const int index = entry.levelNumber - 1;
-    if (std::find(levelIndexesToUse.begin(), levelIndexesToUse.end(), index) == levelIndexesToUse.end()) {
-      Engine::Log::Warning(
-          "There is no 'Level => ({})' so it couldn't be removed from game on RemoteManager LevelConfig !",
-          entry.levelNumber);
-      break;
-    }
+  std::optional<int> missingLevel;
+  for (const int index : DisabledLevels(options, levelIndexesToUse, &missingLevel)) {
     maxLevelCount -= 1;
     RemoveFirst(levelIndexesToUse, index);
     RemoveFirst(levelIndexesToUseAfterLoop, index);
   }
+  if (missingLevel)
+    Engine::Log::Warning(
+        "There is no 'Level => ({})' so it couldn't be removed from game on RemoteManager LevelConfig !",
+        *missingLevel);
+}
+
+std::vector<int> LevelManager::DisabledLevels(const LevelConfigRemoteData& options, std::vector<int> inPlay,
+                                              std::optional<int>* missingLevel) {
+  std::vector<int> removed;
+  for (const LevelConfig& entry : options.levelConfigs) {
+    if (entry.isEnabled) continue;
+    const int index = entry.levelNumber - 1;
+    if (std::find(inPlay.begin(), inPlay.end(), index) == inPlay.end()) {
+      if (missingLevel) *missingLevel = entry.levelNumber;
+      break;
+    }
+    RemoveFirst(inPlay, index);
+    removed.push_back(index);
+  }
+  return removed;
+}
+
+int LevelManager::PlayableLevelCount(int levelCount, const LevelConfigRemoteData& options) {
+  std::vector<int> all(static_cast<size_t>(std::max(levelCount, 0)));
+  for (size_t i = 0; i < all.size(); ++i) all[i] = static_cast<int>(i);
+  return levelCount - static_cast<int>(DisabledLevels(options, std::move(all)).size());
 }
 
 }  // namespace Managers

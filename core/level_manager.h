@@ -3,6 +3,7 @@
 // levels the remote level options disable, and the saved counters. The two modes differ only in how a
 // chosen level is loaded.
 
+#include <optional>
 #include <vector>
 
 #include "core/manager_base.h"
@@ -45,6 +46,13 @@ class LevelManager : public ManagerBase<LevelManager, LevelState> {
   virtual void Reset();
   void LoadNextLevel();
   int GetCurrentLevel() const { return currentLevelIndex; }
+
+  /// The level indices of `inPlay` that the options' disabled entries remove, in removal order. An
+  /// entry naming a level not in play stops the removals; its level number goes to `missingLevel`.
+  static std::vector<int> DisabledLevels(const LevelConfigRemoteData& options, std::vector<int> inPlay,
+                                         std::optional<int>* missingLevel = nullptr);
+  /// How many of `levelCount` levels stay playable under the options (maxLevelCount after creation).
+  static int PlayableLevelCount(int levelCount, const LevelConfigRemoteData& options);
 
   REFLECTED(LevelManager);
 

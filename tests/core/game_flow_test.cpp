@@ -33,6 +33,13 @@ class GameFlowTest : public Corvale::Testing::FlowTest {
     options.sceneMode = sceneMode;
     ASSERT_TRUE(GameStartup::Start(*world, options));
   }
+  /// A new world over an empty store and no recorded events, for a second run in one test.
+  void FreshWorld() {
+    world.reset();
+    analytics->events.clear();
+    Engine::DefaultStore().DeleteAll();
+    world = std::make_unique<Engine::World>();
+  }
   GameManager* Manager() { return GameManager::I(); }
   LevelManager* Level() { return LevelManager::I(); }
   /// The next-level button's steps.
@@ -72,10 +79,7 @@ TEST_F(GameFlowTest, SceneModeLoadsTheLevelSceneOnTheFirstFrame) {
 TEST_F(GameFlowTest, CompletingThenNextLevelReportsTheAdvancedNumberInBothModes) {
   for (bool sceneMode : {false, true}) {
     SCOPED_TRACE(sceneMode ? "scene mode" : "level-data mode");
-    world.reset();
-    analytics->events.clear();
-    Engine::DefaultStore().DeleteAll();
-    world = std::make_unique<Engine::World>();
+    FreshWorld();
     StartGame(sceneMode);
     Frames(3);
     Manager()->LevelCompleted();
@@ -220,5 +224,57 @@ INSTANTIATE_TEST_SUITE_P(
                                   "remote config 'levelConfig': (root): expected an object of LevelConfigRemoteData's "
                                   "fields, got an array of 2"}),
     [](const auto& testCase) { return std::string(testCase.param.name); });
+
+}  // namespace
+
+namespace {
+
+class StartAtLevelTest : public GameFlowTest {
+ protected:
+  int Shipped() const {
+    return static_cast<int>(LevelList::Read(Engine::Content::Current().AssetsDir()).templates.size());
+  }
+  bool StartAt(bool sceneMode, int levelNumber) {
+    GameStartupOptions options;
+    options.sceneMode = sceneMode;
+    options.levelNumber = levelNumber;
+    return GameStartup::Start(*world, options);
+  }
+};
+
+TEST_F(StartAtLevelTest, StartsAtTheNumberOfTheListLeftByTheRemoteOptionsInBothModes) {
+  // Level 1 is disabled, so level number 2 of the list is the third level template.
+  remote->Set("levelConfig", R"({"levelConfigs":[{"levelNumber":1,"isEnabled":false}],"levelToLoopFrom":1})");
+  for (bool sceneMode : {false, true}) {
+    SCOPED_TRACE(sceneMode ? "scene mode" : "level-data mode");
+    FreshWorld();
+    ASSERT_TRUE(StartAt(sceneMode, 2));
+    Frames(3);
+    EXPECT_EQ(analytics->Levels(Kind::LevelStarted), std::vector<int>{2});
+    EXPECT_EQ(Level()->GetCurrentLevel(), 1);
+    EXPECT_FALSE(Level()->startByLevelNumber);
+    // The jump is saved like any play.
+    EXPECT_EQ(SaveManager::LoadValue<int>(Keys::PLAYED_LEVEL_COUNT, -1), 1);
+    if (sceneMode) {
+      EXPECT_EQ(world->GetActiveSceneIndex(), 2 + 2);
+    }
+  }
+}
+
+TEST_F(StartAtLevelTest, RefusesANumberOutsideTheListWithOneLine) {
+  remote->Set("levelConfig", R"({"levelConfigs":[{"levelNumber":2,"isEnabled":false}],"levelToLoopFrom":1})");
+  const int playable = Shipped() - 1;
+  for (int number : {0, -3, playable + 1}) {
+    SCOPED_TRACE(number);
+    log.Clear();
+    FreshWorld();
+    EXPECT_FALSE(StartAt(false, number));
+    EXPECT_EQ(log.Count(Engine::LogLevel::Error), 1);
+    EXPECT_TRUE(log.Contains(fmt::format("--level {}: there are levels 1 to {}", number, playable),
+                             Engine::LogLevel::Error));
+  }
+  FreshWorld();
+  EXPECT_TRUE(StartAt(true, playable));
+}
 
 }  // namespace

@@ -6,7 +6,7 @@
 #include <utility>
 
 #include "engine/animation/animator_override_controller.h"
-#include "engine/animation/animator_system.h"
+#include "engine/animation/internal/animator_system.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/reflection.h"

@@ -1,4 +1,4 @@
-#include "engine/animation/animator_system.h"
+#include "engine/animation/internal/animator_system.h"
 
 #include "engine/animation/animator.h"
 #include "engine/core/time.h"

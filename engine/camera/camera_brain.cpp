@@ -1,6 +1,6 @@
 #include "engine/camera/camera_brain.h"
 
-#include "engine/camera/camera_system.h"
+#include "engine/camera/internal/camera_system.h"
 #include "engine/camera/lens.h"
 #include "engine/core/game_object.h"
 #include "engine/core/world.h"

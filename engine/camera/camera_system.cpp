@@ -1,4 +1,4 @@
-#include "engine/camera/camera_system.h"
+#include "engine/camera/internal/camera_system.h"
 
 #include <algorithm>
 

@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "engine/camera/camera_noise.h"
-#include "engine/camera/camera_system.h"
+#include "engine/camera/internal/camera_system.h"
 #include "engine/core/game_object.h"
 #include "engine/core/world.h"
 

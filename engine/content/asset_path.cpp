@@ -1,4 +1,4 @@
-#include "engine/content/asset_path.h"
+#include "engine/content/internal/asset_path.h"
 
 #include <filesystem>
 #include <system_error>

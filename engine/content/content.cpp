@@ -8,8 +8,8 @@
 #include <fstream>
 #include <sstream>
 
-#include "engine/content/asset_path.h"
-#include "engine/content/content_internal.h"
+#include "engine/content/internal/asset_path.h"
+#include "engine/content/internal/content_internal.h"
 #include "engine/core/log.h"
 
 namespace Engine {

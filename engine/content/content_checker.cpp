@@ -5,7 +5,7 @@
 #include <memory>
 #include <vector>
 
-#include "engine/content/asset_path.h"
+#include "engine/content/internal/asset_path.h"
 #include "engine/content/content.h"
 #include "engine/content/project_settings.h"
 #include "engine/core/layers.h"

@@ -6,7 +6,7 @@
 
 #include <functional>
 
-#include "engine/content/content_internal.h"
+#include "engine/content/internal/content_internal.h"
 #include "engine/core/layers.h"
 #include "engine/core/transform.h"
 

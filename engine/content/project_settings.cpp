@@ -4,8 +4,8 @@
 
 #include <cmath>
 
-#include "engine/content/asset_path.h"
-#include "engine/content/content_internal.h"
+#include "engine/content/internal/asset_path.h"
+#include "engine/content/internal/content_internal.h"
 #include "engine/core/log.h"
 #include "engine/core/time.h"
 #include "engine/core/world.h"

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <limits>
 
-#include "engine/content/content_internal.h"
+#include "engine/content/internal/content_internal.h"
 #include "engine/core/log.h"
 #include "engine/core/transform.h"
 #include "engine/core/wired_event.h"

@@ -1,4 +1,4 @@
-#include "engine/physics/path_queries.h"
+#include "engine/physics/internal/path_queries.h"
 
 #include <algorithm>
 #include <cmath>

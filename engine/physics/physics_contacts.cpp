@@ -4,7 +4,7 @@
 
 #include "engine/core/log.h"
 #include "engine/core/reflection.h"
-#include "engine/physics/physics_world_internal.h"
+#include "engine/physics/internal/physics_world_internal.h"
 
 namespace Engine {
 namespace {

@@ -1,8 +1,8 @@
 // Sweeps: which parts are swept in a step, the broadphase bounds that cover their moves, and the exact
 // tests against the candidates the broadphase found for them.
 
-#include "engine/physics/path_queries.h"
-#include "engine/physics/physics_world_internal.h"
+#include "engine/physics/internal/path_queries.h"
+#include "engine/physics/internal/physics_world_internal.h"
 
 namespace Engine {
 namespace {

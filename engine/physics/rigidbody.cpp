@@ -6,7 +6,7 @@
 #include "engine/core/log.h"
 #include "engine/core/time.h"
 #include "engine/physics/physics_world.h"
-#include "engine/physics/physics_world_internal.h"
+#include "engine/physics/internal/physics_world_internal.h"
 
 namespace Engine {
 

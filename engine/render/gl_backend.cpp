@@ -3,8 +3,8 @@
 #include <glm/gtc/type_ptr.hpp>
 
 #include "engine/core/log.h"
-#include "engine/render/gl_backend_internal.h"
-#include "engine/render/gl_program.h"
+#include "engine/render/internal/gl_backend_internal.h"
+#include "engine/render/internal/gl_program.h"
 #include "engine/render/mesh.h"
 #include "engine/render/texture.h"
 

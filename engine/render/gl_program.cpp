@@ -1,4 +1,4 @@
-#include "engine/render/gl_program.h"
+#include "engine/render/internal/gl_program.h"
 
 #include "engine/core/log.h"
 

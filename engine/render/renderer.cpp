@@ -12,7 +12,7 @@
 #include "engine/core/time.h"
 #include "engine/render/camera.h"
 #include "engine/render/drawable.h"
-#include "engine/render/gl_backend_internal.h"
+#include "engine/render/internal/gl_backend_internal.h"
 #include "engine/render/light.h"
 #include "engine/render/mesh.h"
 #include "engine/render/window.h"

@@ -4,7 +4,7 @@
 
 #include "engine/core/type_builder.h"
 #include "engine/core/time.h"
-#include "engine/services/haptics_gamepad.h"
+#include "engine/services/internal/haptics_gamepad.h"
 
 namespace Engine {
 

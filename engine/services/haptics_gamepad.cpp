@@ -1,4 +1,4 @@
-#include "engine/services/haptics_gamepad.h"
+#include "engine/services/internal/haptics_gamepad.h"
 
 #include <SDL.h>
 

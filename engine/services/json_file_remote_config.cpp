@@ -1,4 +1,4 @@
-#include "engine/services/json_file_remote_config.h"
+#include "engine/services/internal/json_file_remote_config.h"
 
 #include <filesystem>
 #include <fstream>

@@ -1,4 +1,4 @@
-#include "engine/services/json_lines_analytics.h"
+#include "engine/services/internal/json_lines_analytics.h"
 
 namespace Engine {
 

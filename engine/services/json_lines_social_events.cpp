@@ -1,4 +1,4 @@
-#include "engine/services/json_lines_social_events.h"
+#include "engine/services/internal/json_lines_social_events.h"
 
 namespace Engine {
 

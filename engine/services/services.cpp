@@ -3,9 +3,9 @@
 #include <filesystem>
 
 #include "engine/core/log.h"
-#include "engine/services/json_file_remote_config.h"
-#include "engine/services/json_lines_analytics.h"
-#include "engine/services/json_lines_social_events.h"
+#include "engine/services/internal/json_file_remote_config.h"
+#include "engine/services/internal/json_lines_analytics.h"
+#include "engine/services/internal/json_lines_social_events.h"
 #include "engine/storage/key_value_store.h"
 
 namespace Engine {

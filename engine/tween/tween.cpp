@@ -5,7 +5,7 @@
 
 #include "engine/core/type_builder.h"
 #include "engine/tween/animation_curve.h"
-#include "engine/tween/tween_manager.h"
+#include "engine/tween/internal/tween_manager.h"
 
 namespace Engine {
 

@@ -1,4 +1,4 @@
-#include "engine/tween/tween_manager.h"
+#include "engine/tween/internal/tween_manager.h"
 
 #include <algorithm>
 #include <cmath>
@@ -9,7 +9,7 @@
 #include "engine/core/time.h"
 #include "engine/core/transform.h"
 #include "engine/tween/animation_curve.h"
-#include "engine/tween/tween_shapes.h"
+#include "engine/tween/internal/tween_shapes.h"
 
 namespace Engine {
 

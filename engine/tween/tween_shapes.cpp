@@ -1,4 +1,4 @@
-#include "engine/tween/tween_shapes.h"
+#include "engine/tween/internal/tween_shapes.h"
 
 #include <algorithm>
 #include <cmath>

@@ -29,7 +29,7 @@
 #include "engine/core/ref.h"
 #include "engine/core/transform.h"
 #include "engine/tween/tween.h"
-#include "engine/tween/tween_record.h"
+#include "engine/tween/tween_value.h"
 
 namespace Engine {
 namespace Tweens {

@@ -7,7 +7,7 @@
 #include "engine/core/world.h"
 #include "engine/ui/event_system.h"
 #include "engine/ui/graphic.h"
-#include "engine/ui/ui_renderer.h"
+#include "engine/ui/internal/ui_renderer.h"
 
 namespace Engine {
 

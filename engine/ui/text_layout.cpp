@@ -1,4 +1,4 @@
-#include "engine/ui/text_layout.h"
+#include "engine/ui/internal/text_layout.h"
 
 #include "engine/render/font.h"
 

@@ -1,4 +1,4 @@
-#include "engine/ui/ui_batch.h"
+#include "engine/ui/internal/ui_batch.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "engine/ui/ui_renderer.h"
+#include "engine/ui/internal/ui_renderer.h"
 
 #include <epoxy/gl.h>
 
@@ -8,7 +8,7 @@
 #include <glm/gtc/type_ptr.hpp>
 
 #include "engine/core/log.h"
-#include "engine/render/gl_program.h"
+#include "engine/render/internal/gl_program.h"
 #include "engine/render/renderer.h"
 #include "engine/render/texture.h"
 #include "engine/ui/event_system.h"

@@ -12,6 +12,7 @@ namespace fs = std::filesystem;
 namespace {
 
 const std::string UNLAYERED = "unlayered";
+const std::string ENGINE = "engine";
 
 std::string Where(const fs::path& file, int line) { return file.generic_string() + ":" + std::to_string(line); }
 
@@ -35,12 +36,29 @@ std::vector<fs::path> SourcesIn(const fs::path& folder) {
   return sources;
 }
 
+/// Third-party libraries that only the engine's .cpp files and internal headers may name; GLM (the math
+/// vocabulary) and fmt (the log's format strings) may appear anywhere.
+bool IsEngineOnlyLibrary(const std::string& included) {
+  static const std::regex LIBRARY(
+      R"(^(epoxy/|GL/|SDL|bt[A-Z]|LinearMath/|BulletCollision/|BulletDynamics/|bullet/|sqlite3|imgui|nlohmann/|spdlog/|stb_|CLI/))");
+  return std::regex_search(included, LIBRARY);
+}
+
+/// Under engine/<subsystem>/internal/: what only the engine itself may include.
+bool IsEngineInternal(const std::string& included) {
+  return included.starts_with(ENGINE + "/") && included.find("/internal/") != std::string::npos;
+}
+
 /// The problems of one source in `folder`: includes of a folder in the stack or outside it that
-/// `folder` may not use. Includes of anything else (the standard library, third parties) are not ours.
+/// `folder` may not use, includes of the engine's internal headers from outside the engine, and, in the
+/// engine's public headers, includes that would hand internals or third-party libraries to the game.
 void CheckSource(const fs::path& root, const fs::path& source, const std::string& folder, const Layers& layers,
                  std::vector<std::string>& problems) {
-  static const std::regex INCLUDE(R"(^\s*#\s*include\s*["<]([A-Za-z0-9_]+)/([^">]*)[">])");
+  static const std::regex INCLUDE(R"(^\s*#\s*include\s*["<](([A-Za-z0-9_]+)/)?([^">]*)[">])");
   const std::set<std::string>& allowed = layers.allowed.at(folder);
+  const fs::path relative = fs::relative(source, root);
+  const bool publicEngineHeader = folder == ENGINE && relative.extension() == ".h" &&
+                                  relative.generic_string().find("/internal/") == std::string::npos;
   std::ifstream in(source);
   std::string text;
   int line = 0;
@@ -48,9 +66,24 @@ void CheckSource(const fs::path& root, const fs::path& source, const std::string
     ++line;
     std::smatch match;
     if (!std::regex_search(text, match, INCLUDE)) continue;
-    const std::string target = match[1];
-    const std::string included = target + "/" + match[2].str();
-    const fs::path relative = fs::relative(source, root);
+    const std::string target = match[2];
+    const std::string included = match[1].str() + match[3].str();
+    if (publicEngineHeader && IsEngineInternal(included)) {
+      problems.push_back(Where(relative, line) + ": includes " + included +
+                         ", but a public engine header may not hand an internal one to the game");
+      continue;
+    }
+    if (publicEngineHeader && IsEngineOnlyLibrary(included)) {
+      problems.push_back(Where(relative, line) + ": includes " + included +
+                         ", but a public engine header may name no third-party library but GLM and fmt");
+      continue;
+    }
+    if (target.empty()) continue;
+    if (folder != ENGINE && IsEngineInternal(included)) {
+      problems.push_back(Where(relative, line) + ": includes " + included + ", but " + folder +
+                         "/ may use only the engine's public headers, not engine/<subsystem>/internal/");
+      continue;
+    }
     if (layers.unlayered.contains(target)) {
       problems.push_back(Where(relative, line) + ": includes " + included + ", but " + target +
                          "/ is outside the stack and no folder in it may include it");

@@ -1,6 +1,8 @@
 #pragma once
 // The layer check: reads the stack of folders from a layer file (layers.txt at the root) and finds every
-// include in the tree that reaches a folder its own folder may not use.
+// include in the tree that reaches a folder its own folder may not use. It also keeps the engine's public
+// face: no folder above the engine includes a header under engine/<subsystem>/internal/, and no public
+// engine header includes an internal one or a third-party library other than GLM and fmt.
 
 #include <filesystem>
 #include <istream>

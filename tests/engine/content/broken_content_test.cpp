@@ -5,7 +5,7 @@
 
 #include <map>
 
-#include "engine/content/asset_path.h"
+#include "engine/content/internal/asset_path.h"
 #include "engine/content/content_checker.h"
 #include "engine/core/transform.h"
 #include "tests/engine/content/content_fixture.h"

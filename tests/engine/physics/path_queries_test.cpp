@@ -1,7 +1,7 @@
 // The exact path queries behind the sweeps of sphere colliders: straight through, short of, beside and
 // around the corner of a box or a sphere, starting apart or already within reach.
 
-#include "engine/physics/path_queries.h"
+#include "engine/physics/internal/path_queries.h"
 
 #include <gtest/gtest.h>
 

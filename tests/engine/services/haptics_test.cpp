@@ -7,7 +7,7 @@
 
 #include <memory>
 
-#include "engine/services/haptics_gamepad.h"
+#include "engine/services/internal/haptics_gamepad.h"
 #include "tests/support/test_world.h"
 
 namespace {

@@ -10,9 +10,9 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/log.h"
-#include "engine/services/json_file_remote_config.h"
-#include "engine/services/json_lines_analytics.h"
-#include "engine/services/json_lines_social_events.h"
+#include "engine/services/internal/json_file_remote_config.h"
+#include "engine/services/internal/json_lines_analytics.h"
+#include "engine/services/internal/json_lines_social_events.h"
 
 namespace {
 

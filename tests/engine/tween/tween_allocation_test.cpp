@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/tween/animation_curve.h"
-#include "engine/tween/tween_manager.h"
+#include "engine/tween/internal/tween_manager.h"
 #include "tests/engine/tween/tween_fixture.h"
 #include "tests/support/allocation_counter.h"
 

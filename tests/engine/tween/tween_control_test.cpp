@@ -5,7 +5,7 @@
 
 #include <stdexcept>
 
-#include "engine/tween/tween_manager.h"
+#include "engine/tween/internal/tween_manager.h"
 #include "tests/engine/tween/tween_fixture.h"
 
 namespace Engine::Testing {

@@ -4,7 +4,7 @@
 
 #include "engine/core/time.h"
 #include "engine/tween/animation_curve.h"
-#include "engine/tween/tween_manager.h"
+#include "engine/tween/internal/tween_manager.h"
 #include "tests/engine/tween/tween_fixture.h"
 
 namespace Engine::Testing {

@@ -5,7 +5,7 @@
 
 #include "engine/render/font.h"
 #include "engine/ui/text.h"
-#include "engine/ui/ui_batch.h"
+#include "engine/ui/internal/ui_batch.h"
 #include "tests/engine/ui/ui_fixture.h"
 #include "tests/support/allocation_counter.h"
 

@@ -1,4 +1,4 @@
-#include "engine/ui/ui_batch.h"
+#include "engine/ui/internal/ui_batch.h"
 
 #include <gmock/gmock.h>
 
@@ -9,7 +9,7 @@
 #include "engine/render/renderer.h"
 #include "engine/render/texture.h"
 #include "engine/ui/text.h"
-#include "engine/ui/ui_renderer.h"
+#include "engine/ui/internal/ui_renderer.h"
 #include "tests/engine/ui/ui_fixture.h"
 
 namespace Engine::Testing {

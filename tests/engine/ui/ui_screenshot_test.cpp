@@ -10,7 +10,7 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
-#include "engine/ui/ui_renderer.h"
+#include "engine/ui/internal/ui_renderer.h"
 #include "tests/engine/ui/offscreen_fixture.h"
 
 namespace Engine::Testing {

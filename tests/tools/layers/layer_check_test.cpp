@@ -1,5 +1,6 @@
 // The layer check on small trees of its own: each case writes a layer file and a few sources and
-// compares the problems found with the ones expected.
+// compares the problems found with the ones expected. The tree with an engine shows the engine's public
+// face: the game may not include an internal engine header, nor may a public one hand it over.
 
 #include "tools/layers/layer_check.h"
 
@@ -59,6 +60,9 @@ TEST_P(LayerCheckTest, FindsExactlyTheIncludesTheStackForbids) {
 
 const std::string MID_MAY_USE = "but mid/ may use only low, mid (layers.txt)";
 
+const std::string ENGINE_STACK = "engine:\nlow: engine\nunlayered: tests\n";
+const std::string NO_LIBRARY = "but a public engine header may name no third-party library but GLM and fmt";
+
 INSTANTIATE_TEST_SUITE_P(
     Trees, LayerCheckTest,
     ::testing::Values(
@@ -87,6 +91,22 @@ INSTANTIATE_TEST_SUITE_P(
              STACK,
              {{"newpart/f.cpp", "#include \"low/a.h\"\n"}, {"assets/readme.txt", "no sources here\n"}},
              {"newpart/: holds sources, but layers.txt does not place it"}},
+        Case{"TheGameReachesOnlyTheEnginesPublicHeaders",
+             ENGINE_STACK,
+             {{"engine/r/internal/gl_state.h", "#pragma once\n#include <epoxy/gl.h>\n"},
+              {"engine/r/frame.h",
+               "#pragma once\n#include <epoxy/gl.h>\n#include <glm/vec3.hpp>\n#include <fmt/format.h>\n"
+               "#include \"engine/r/internal/gl_state.h\"\n"},
+              {"engine/r/frame.cpp", "#include \"engine/r/internal/gl_state.h\"\n#include <SDL2/SDL.h>\n"},
+              {"engine/r/camera.h", "#pragma once\n#include <btBulletDynamicsCommon.h>\n"},
+              {"low/view.cpp", "#include \"engine/r/frame.h\"\n#include \"engine/r/internal/gl_state.h\"\n"},
+              {"tests/r/frame_test.cpp", "#include \"engine/r/internal/gl_state.h\"\n"}},
+             {"engine/r/camera.h:2: includes btBulletDynamicsCommon.h, " + NO_LIBRARY,
+              "engine/r/frame.h:2: includes epoxy/gl.h, " + NO_LIBRARY,
+              "engine/r/frame.h:5: includes engine/r/internal/gl_state.h, but a public engine header may not hand an "
+              "internal one to the game",
+              "low/view.cpp:2: includes engine/r/internal/gl_state.h, but low/ may use only the engine's public "
+              "headers, not engine/<subsystem>/internal/"}},
         Case{"TheLayerFileNamesOnlyFoldersAboveAndEachOnce",
              "low: mid\nmid: low\nmid:\nhigh mid\n",
              {},

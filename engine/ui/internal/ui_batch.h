@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "engine/core/color.h"
-#include "engine/ui/text_layout.h"
+#include "engine/ui/internal/text_layout.h"
 
 namespace Engine {
 

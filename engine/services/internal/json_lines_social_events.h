@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "engine/services/json_lines_file.h"
+#include "engine/services/internal/json_lines_file.h"
 #include "engine/services/social_events.h"
 
 namespace Engine {

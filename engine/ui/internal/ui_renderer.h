@@ -8,7 +8,7 @@
 #include <memory>
 
 #include "engine/core/world.h"
-#include "engine/ui/ui_batch.h"
+#include "engine/ui/internal/ui_batch.h"
 
 namespace Engine {
 

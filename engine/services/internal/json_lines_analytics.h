@@ -4,7 +4,7 @@
 #include <string>
 
 #include "engine/services/analytics.h"
-#include "engine/services/json_lines_file.h"
+#include "engine/services/internal/json_lines_file.h"
 
 namespace Engine {
 

@@ -14,7 +14,7 @@
 
 #include "engine/core/world.h"
 #include "engine/tween/tween.h"
-#include "engine/tween/tween_record.h"
+#include "engine/tween/internal/tween_record.h"
 
 namespace Engine {
 

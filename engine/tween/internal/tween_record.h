@@ -1,7 +1,7 @@
 #pragma once
 // What the TweenManager keeps per tween: a small record of numbers that every step walks, and the actions
-// (callbacks, accessors, id, curve) beside it, touched only when a tween uses them. Engine-internal; game
-// code starts tweens through tweens.h.
+// (callbacks, accessors, id, curve) beside it, touched only when a tween uses them. Game code starts
+// tweens through tweens.h.
 
 #include <cstdint>
 #include <functional>
@@ -16,6 +16,7 @@
 #include "engine/core/object.h"
 #include "engine/tween/ease.h"
 #include "engine/tween/tween.h"
+#include "engine/tween/tween_value.h"
 
 namespace Engine {
 
@@ -36,9 +37,6 @@ enum class TweenKind : uint8_t {
   Alpha,          ///< the alpha of a colour through the accessors; values in x
   Float,          ///< a number handed to the actions' onValue; values in x
 };
-
-/// How a Value tween's vec4 storage is read: which components count, and whether it is a rotation.
-enum class TweenValueType : uint8_t { Float, Vec2, Vec3, Vec4, Quat, Color };
 
 enum class TweenStatus : uint8_t {
   Waiting,  ///< created, or in its delay; start value not taken yet
@@ -85,45 +83,6 @@ struct TweenActions {
   std::shared_ptr<const AnimationCurve> curve;
   std::string id;
   ObjectId idObject;
-};
-
-template <class T>
-struct TweenValueOf;
-template <>
-struct TweenValueOf<float> {
-  static constexpr TweenValueType type = TweenValueType::Float;
-  static glm::vec4 To(float v) { return {v, 0, 0, 0}; }
-  static float From(const glm::vec4& v) { return v.x; }
-};
-template <>
-struct TweenValueOf<glm::vec2> {
-  static constexpr TweenValueType type = TweenValueType::Vec2;
-  static glm::vec4 To(const glm::vec2& v) { return {v, 0, 0}; }
-  static glm::vec2 From(const glm::vec4& v) { return {v.x, v.y}; }
-};
-template <>
-struct TweenValueOf<glm::vec3> {
-  static constexpr TweenValueType type = TweenValueType::Vec3;
-  static glm::vec4 To(const glm::vec3& v) { return {v, 0}; }
-  static glm::vec3 From(const glm::vec4& v) { return {v.x, v.y, v.z}; }
-};
-template <>
-struct TweenValueOf<glm::vec4> {
-  static constexpr TweenValueType type = TweenValueType::Vec4;
-  static glm::vec4 To(const glm::vec4& v) { return v; }
-  static glm::vec4 From(const glm::vec4& v) { return v; }
-};
-template <>
-struct TweenValueOf<glm::quat> {
-  static constexpr TweenValueType type = TweenValueType::Quat;
-  static glm::vec4 To(const glm::quat& q) { return {q.x, q.y, q.z, q.w}; }
-  static glm::quat From(const glm::vec4& v) { return glm::quat(v.w, v.x, v.y, v.z); }
-};
-template <>
-struct TweenValueOf<Color> {
-  static constexpr TweenValueType type = TweenValueType::Color;
-  static glm::vec4 To(const Color& c) { return c.ToVec4(); }
-  static Color From(const glm::vec4& v) { return Color::FromVec4(v); }
 };
 
 }  // namespace detail

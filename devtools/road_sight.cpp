@@ -32,6 +32,12 @@ std::optional<float> ShownNumber(const Engine::TextMesh* label) {
   return static_cast<float>(value);
 }
 
+bool IsTimeTitle(const Engine::TextMesh* title) {
+  if (!title || !title->GetGameObject()->ActiveInHierarchy()) return false;
+  const std::string& text = title->GetText();
+  return text == "TIME" || text == "YEAR" || text == "MONTH" || text == "DAY";
+}
+
 /// Half the width across the road of what the object looks like to a player: its collider's extent,
 /// or a lane's width for an object without one.
 float HalfWidth(const Engine::GameObject& object) {
@@ -70,7 +76,9 @@ std::vector<Sighting> LookAhead(const Engine::Transform& gun, float lookAhead) {
   Eyes eyes{gun.GetPosition().z, lookAhead, {}};
   for (IncrementalGate* gate : Engine::FindObjectsOfType<IncrementalGate>()) {
     // A question mark hides the value, and with it the label.
-    const std::optional<float> value = ShownNumber(gate->gateValueText.Get());
+    std::optional<float> value = ShownNumber(gate->gateValueText.Get());
+    // A gate titled with a time unit shows a date, which changes nothing on the gun.
+    if (value && IsTimeTitle(gate->gateTitleText.Get())) value = 0.0f;
     eyes.Add(*gate->GetGameObject(), value ? SightKind::Gate : SightKind::Unknown, value.value_or(0));
   }
   eyes.AddEvery<Saw>(SightKind::Hazard);

@@ -89,7 +89,7 @@ void GameManager::SetupStartLevel() {
   LevelManager* manager = ActiveLevelManager("SetupStartLevel");
   if (!manager) return;
   manager->LoadCurrentLevel();
-  Engine::AnalyticsService().LevelStarted(manager->levelCounter + 1);
+  Engine::IAnalytics::Current().LevelStarted(manager->levelCounter + 1);
   if (onLevelSetUp.HasHandlers()) onLevelSetUp.Raise();
 }
 
@@ -110,12 +110,12 @@ void GameManager::LevelFailed() {
   if (!manager) return;
   SetState(GameState::Finished);
   if (onLevelLost.HasHandlers()) onLevelLost.Raise();
-  Engine::AnalyticsService().LevelFailed(manager->levelCounter + 1);
+  Engine::IAnalytics::Current().LevelFailed(manager->levelCounter + 1);
 }
 
 void GameManager::IncreaseOrvekEvent() {
   if (LevelManager* manager = ActiveLevelManager("IncreaseOrvekEvent"))
-    Engine::AnalyticsService().LevelCompleted(manager->levelCounter + 1);
+    Engine::IAnalytics::Current().LevelCompleted(manager->levelCounter + 1);
 }
 
 CorvaleConfig* GameManager::GetCorvaleConfig() const { return corvaleConfig.Get(); }

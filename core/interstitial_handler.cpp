@@ -50,8 +50,8 @@ Engine::Routine InterstitialHandler::InterstitialCycle() {
 void InterstitialHandler::ShowInterWithOrvekEvents() {
   using Corvale::SaveManager::SaveManager;
   const int number = SaveManager::LoadValue<int>(Keys::INTER_LEVEL_NO, 0) + 1;
-  Engine::AnalyticsService().LevelStarted(number);
-  Engine::AnalyticsService().LevelCompleted(number);
+  Engine::IAnalytics::Current().LevelStarted(number);
+  Engine::IAnalytics::Current().LevelCompleted(number);
   SaveManager::SaveValue<int>(Keys::INTER_LEVEL_NO, number);
   Engine::Log::Warning("Inter has been shown! EventNo: {}", number);
 }

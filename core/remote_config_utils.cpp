@@ -6,7 +6,7 @@
 #include "engine/services/services.h"
 
 bool RemoteConfigUtils::ReadRemoteRecord(const std::string& key, const Engine::TypeInfo& type, void* record) {
-  std::optional<std::string> text = Engine::RemoteConfigService().GetText(key);
+  std::optional<std::string> text = Engine::IRemoteConfig::Current().GetText(key);
   if (!text) return false;
   // A reader of its own: the record's problems are not the content files' and must not be counted with them.
   Engine::Content reader;
@@ -17,13 +17,13 @@ bool RemoteConfigUtils::ReadRemoteRecord(const std::string& key, const Engine::T
 }
 
 int RemoteConfigUtils::GetRemoteIntValue(const std::string& key, int def) {
-  return Engine::RemoteConfigService().GetInt(key, def);
+  return Engine::IRemoteConfig::Current().GetInt(key, def);
 }
 
 float RemoteConfigUtils::GetRemoteFloatValue(const std::string& key, float def) {
-  return Engine::RemoteConfigService().GetFloat(key, def);
+  return Engine::IRemoteConfig::Current().GetFloat(key, def);
 }
 
 bool RemoteConfigUtils::GetRemoteBoolValue(const std::string& key, bool def) {
-  return Engine::RemoteConfigService().GetBool(key, def);
+  return Engine::IRemoteConfig::Current().GetBool(key, def);
 }

@@ -15,12 +15,12 @@ class SaveManager : public Corvale::Core::Singleton<SaveManager> {
   /// The value stored under `key`, or `defaultValue` when the store has none (nothing is logged then).
   template <class T>
   static T LoadValue(const std::string& key, T defaultValue) {
-    return Engine::DefaultStore().Get<T>(key, defaultValue);
+    return Engine::KeyValueStore::Current().Get<T>(key, defaultValue);
   }
   /// Stores `value` under `key`; it is written to the save file at once.
   template <class T>
   static void SaveValue(const std::string& key, T value) {
-    Engine::DefaultStore().Set<T>(key, value);
+    Engine::KeyValueStore::Current().Set<T>(key, value);
   }
 
   int watchedInterCount = 0;

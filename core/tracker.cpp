@@ -29,17 +29,17 @@ bool IsMilestone(const std::array<int, N>& milestones, int count) {
 
 void Tracker::Track(const std::string& eventName) {
   Log(eventName);
-  Engine::AnalyticsService().CustomEvent(eventName, 1);
+  Engine::IAnalytics::Current().CustomEvent(eventName, 1);
 }
 
 void Tracker::Track(const std::string& eventName, int level) {
   Log(eventName);
-  Engine::AnalyticsService().CustomEvent(eventName, level);
+  Engine::IAnalytics::Current().CustomEvent(eventName, level);
 }
 
 void Tracker::Track(const std::string& eventName, const Engine::EventParameters& parameters) {
   Log(eventName);
-  Engine::AnalyticsService().CustomEvent(eventName, 1, parameters);
+  Engine::IAnalytics::Current().CustomEvent(eventName, 1, parameters);
 }
 
 void Tracker::TrackWatchedRewarded() {
@@ -57,6 +57,6 @@ void Tracker::Log(const std::string& eventName) const {
   if (logsEnabled) Engine::Log::Info("tracking event {}", eventName);
 }
 
-void Tracker::LogFBAppEvent(const std::string& ev) { Engine::SocialEventsService().LogAppEvent(ev); }
+void Tracker::LogFBAppEvent(const std::string& ev) { Engine::ISocialEvents::Current().LogAppEvent(ev); }
 
 }  // namespace Tracking

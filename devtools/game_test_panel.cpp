@@ -242,7 +242,7 @@ void GameTestPanel::SetFPSCounter() {
   if (counterButtonText) counterButtonText->SetText(display->IsEnabled() ? "On" : "Off");
 }
 
-void GameTestPanel::ClearSaveData() { Engine::DefaultStore().DeleteAll(); }
+void GameTestPanel::ClearSaveData() { Engine::KeyValueStore::Current().DeleteAll(); }
 
 void GameTestPanel::EchoUpgradeLevel(const Engine::Ref<Engine::InputField>& field,
                                      const Engine::Ref<Engine::Text>& echo, const char* fieldName) {

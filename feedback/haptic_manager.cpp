@@ -38,18 +38,18 @@ void HapticManager::Haptic(const std::string& hapticName) {
     return;
   }
   if (!isHapticsEnabled || !isHapticOn) return;
-  Engine::HapticsService().PlayOneShot(data->hapticType);
+  Engine::IHaptics::Current().PlayOneShot(data->hapticType);
   isHapticsEnabled = false;
 }
 
 void HapticManager::ContinuousHaptic(float intensity, float sharpness, float duration) {
   if (isContinuousHapticPlaying) return;
   isContinuousHapticPlaying = true;
-  Engine::HapticsService().PlayContinuous(intensity, sharpness, duration);
+  Engine::IHaptics::Current().PlayContinuous(intensity, sharpness, duration);
 }
 
 void HapticManager::StopContinuousHaptic() {
   if (!isContinuousHapticPlaying) return;
   isContinuousHapticPlaying = false;
-  Engine::HapticsService().StopContinuous();
+  Engine::IHaptics::Current().StopContinuous();
 }

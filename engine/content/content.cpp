@@ -344,7 +344,7 @@ Asset* ContentAccess::AssetForReference(FileContext& site, std::string_view give
   const auto typeName = document->find("type");
   if (typeName == document->end() || !typeName->is_string())
     return broken("/type", "a data asset needs \"type\": the name of its type");
-  const TypeInfo* type = TypeRegistry::Instance().Find(typeName->get<std::string>());
+  const TypeInfo* type = TypeRegistry::Current().Find(typeName->get<std::string>());
   if (!type || !type->registered) return broken("/type", "unknown type '" + typeName->get<std::string>() + "'");
   Object* made = type->category == TypeCategory::Asset && type->create ? type->create() : nullptr;
   auto* asset = dynamic_cast<Asset*>(made);

@@ -31,7 +31,7 @@ const TypeInfo* FindComponentType(FileContext& file, const json& name, const std
     return nullptr;
   }
   const std::string& typeName = name.get_ref<const std::string&>();
-  const TypeInfo* type = TypeRegistry::Instance().Find(typeName);
+  const TypeInfo* type = TypeRegistry::Current().Find(typeName);
   if (!type || !type->registered) {
     file.Report(pointer, "unknown type '" + typeName + "'");
     return nullptr;

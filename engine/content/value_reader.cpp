@@ -189,7 +189,7 @@ std::optional<PersistentCall> ReadCall(FileContext& file, const json& entry, con
   if (!ResolveObjectRef(file, reference, ChildPointer(pointer, "target"), object)) return std::nullopt;
   if (const auto component = entry.find("component"); component != entry.end()) {
     const TypeInfo* wanted =
-        component->is_string() ? TypeRegistry::Instance().Find(component->get<std::string>()) : nullptr;
+        component->is_string() ? TypeRegistry::Current().Find(component->get<std::string>()) : nullptr;
     if (!wanted || wanted->category != TypeCategory::Component) {
       file.Report(ChildPointer(pointer, "component"), "unknown component type " + Describe(*component));
       return std::nullopt;

@@ -4,6 +4,6 @@
 
 namespace Engine {
 
-const TypeInfo& Asset::GetType() const { return type ? *type : TypeRegistry::Instance().OfDynamic(typeid(*this)); }
+const TypeInfo& Asset::GetType() const { return type ? *type : TypeRegistry::Current().OfDynamic(typeid(*this)); }
 
 }  // namespace Engine

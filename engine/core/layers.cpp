@@ -26,14 +26,14 @@ Layers::State::State() {
   for (auto& row : matrix) row.set();
 }
 
-Layers::State& Layers::Get() {
+Layers::State& Layers::Current() {
   static State state;
   return state;
 }
 
 int Layers::NameToLayer(std::string_view name) {
   if (name.empty()) return -1;
-  const auto& names = Get().names;
+  const auto& names = Current().names;
   for (int i = 0; i < COUNT; ++i)
     if (names[static_cast<size_t>(i)] == name) return i;
   return -1;
@@ -41,11 +41,11 @@ int Layers::NameToLayer(std::string_view name) {
 
 const std::string& Layers::LayerToName(int layer) {
   static const std::string none;
-  return layer >= 0 && layer < COUNT ? Get().names[static_cast<size_t>(layer)] : none;
+  return layer >= 0 && layer < COUNT ? Current().names[static_cast<size_t>(layer)] : none;
 }
 
 void Layers::SetName(int layer, std::string name) {
-  if (layer >= 0 && layer < COUNT) Get().names[static_cast<size_t>(layer)] = std::move(name);
+  if (layer >= 0 && layer < COUNT) Current().names[static_cast<size_t>(layer)] = std::move(name);
 }
 
 uint32_t Layers::GetMask(std::initializer_list<std::string_view> layerNames) {
@@ -57,16 +57,16 @@ uint32_t Layers::GetMask(std::initializer_list<std::string_view> layerNames) {
 
 bool Layers::Collide(int a, int b) {
   if (a < 0 || a >= COUNT || b < 0 || b >= COUNT) return false;
-  return Get().matrix[static_cast<size_t>(a)][static_cast<size_t>(b)];
+  return Current().matrix[static_cast<size_t>(a)][static_cast<size_t>(b)];
 }
 
 void Layers::SetCollide(int a, int b, bool collide) {
   if (a < 0 || a >= COUNT || b < 0 || b >= COUNT) return;
-  Get().matrix[static_cast<size_t>(a)][static_cast<size_t>(b)] = collide;
-  Get().matrix[static_cast<size_t>(b)][static_cast<size_t>(a)] = collide;
+  Current().matrix[static_cast<size_t>(a)][static_cast<size_t>(b)] = collide;
+  Current().matrix[static_cast<size_t>(b)][static_cast<size_t>(a)] = collide;
 }
 
-void Layers::Reset() { Get() = State(); }
+void Layers::Reset() { Current() = State(); }
 
 const std::vector<std::string>& Tags::All() { return TagList(); }
 

@@ -33,7 +33,7 @@ class Layers {
     std::array<std::bitset<COUNT>, COUNT> matrix;
     State();
   };
-  static State& Get();
+  static State& Current();
 };
 
 class Tags {

@@ -17,7 +17,7 @@ const int64_t* EnumInfo::ValueOf(std::string_view valueName) const {
 }
 
 const TypeInfo* TypeInfo::Base() const {
-  return baseType == std::type_index(typeid(void)) ? nullptr : TypeRegistry::Instance().Find(baseType);
+  return baseType == std::type_index(typeid(void)) ? nullptr : TypeRegistry::Current().Find(baseType);
 }
 
 bool TypeInfo::IsA(const TypeInfo& other) const {
@@ -45,7 +45,7 @@ void TypeInfo::ForEachField(const std::function<void(const FieldInfo&)>& visit) 
   for (const auto& field : fields) visit(field);
 }
 
-TypeRegistry& TypeRegistry::Instance() {
+TypeRegistry& TypeRegistry::Current() {
   static TypeRegistry registry;
   return registry;
 }
@@ -101,7 +101,7 @@ const TypeInfo& TypeRegistry::OfDynamic(const std::type_info& type) { return Ent
 namespace detail {
 
 TypeInfo& EntryOf(const std::type_info& type, TypeCategory category, uint32_t hooks, Object* (*create)()) {
-  TypeRegistry& registry = TypeRegistry::Instance();
+  TypeRegistry& registry = TypeRegistry::Current();
   const bool fresh = !registry.Find(std::type_index(type));
   TypeInfo& info = registry.Entry(type, category);
   if (fresh) {
@@ -125,7 +125,7 @@ void AddMethod(TypeInfo& type, std::string name, ParamKind param,
 }
 
 void AddEnum(std::type_index type, std::string name, std::vector<std::pair<std::string, int64_t>> values) {
-  TypeRegistry& registry = TypeRegistry::Instance();
+  TypeRegistry& registry = TypeRegistry::Current();
   auto info = std::make_unique<EnumInfo>();
   info->name = std::move(name);
   info->values = std::move(values);
@@ -133,9 +133,9 @@ void AddEnum(std::type_index type, std::string name, std::vector<std::pair<std::
   registry.enums[type] = std::move(info);
 }
 
-const TypeInfo* FindType(std::type_index type) { return TypeRegistry::Instance().Find(type); }
+const TypeInfo* FindType(std::type_index type) { return TypeRegistry::Current().Find(type); }
 
-const EnumInfo* FindEnum(std::type_index type) { return TypeRegistry::Instance().FindEnum(type); }
+const EnumInfo* FindEnum(std::type_index type) { return TypeRegistry::Current().FindEnum(type); }
 
 }  // namespace detail
 }  // namespace Engine

@@ -67,7 +67,7 @@ class TypeInfo {
 
 class TypeRegistry {
  public:
-  static TypeRegistry& Instance();
+  static TypeRegistry& Current();
 
   /// By full name, or by short name when exactly one type has it.
   const TypeInfo* Find(std::string_view name) const;

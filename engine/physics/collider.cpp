@@ -24,14 +24,14 @@ REFLECT_TYPE(CapsuleCollider) {
       .Field("direction", &CapsuleCollider::direction);
 }
 
-void Collider::OnEnable() { PhysicsWorld::Get().Add(*this); }
+void Collider::OnEnable() { PhysicsWorld::Current().Add(*this); }
 
 void Collider::OnDisable() {
-  if (physicsSlot != 0) PhysicsWorld::Get().Remove(*this);
+  if (physicsSlot != 0) PhysicsWorld::Current().Remove(*this);
 }
 
 void Collider::ShapeChanged() {
-  if (physicsSlot != 0) PhysicsWorld::Get().Rebuild(*GetGameObject());
+  if (physicsSlot != 0) PhysicsWorld::Current().Rebuild(*GetGameObject());
 }
 
 void Collider::SetIsTrigger(bool value) {

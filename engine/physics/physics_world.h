@@ -67,7 +67,7 @@ class PhysicsWorld final : public Subsystem {
   ~PhysicsWorld() override;
 
   /// The running world's physics (made on first use).
-  static PhysicsWorld& Get() { return World::Current().GetSubsystem<PhysicsWorld>(); }
+  static PhysicsWorld& Current() { return World::Current().GetSubsystem<PhysicsWorld>(); }
 
   void Configure(const PhysicsSettings& settings);
   const PhysicsSettings& GetSettings() const { return settings; }

@@ -41,15 +41,15 @@ void Rigidbody::OnEnable() {
     Log::Warning("Rigidbody on '{}': mass {} is not positive; using 1", GetName(), mass);
     mass = 1;
   }
-  PhysicsWorld::Get().Add(*this);
+  PhysicsWorld::Current().Add(*this);
 }
 
 void Rigidbody::OnDisable() {
-  if (registered) PhysicsWorld::Get().Remove(*this);
+  if (registered) PhysicsWorld::Current().Remove(*this);
 }
 
 void Rigidbody::Changed() {
-  if (registered) PhysicsWorld::Get().Rebuild(*GetGameObject());
+  if (registered) PhysicsWorld::Current().Rebuild(*GetGameObject());
 }
 
 bool Rigidbody::Applies() const { return body && !isKinematic; }

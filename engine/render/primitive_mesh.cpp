@@ -247,7 +247,7 @@ Mesh* GetPrimitiveMesh(PrimitiveType type) {
 }
 
 std::optional<PrimitiveType> PrimitiveFromName(std::string_view name) {
-  const EnumInfo* info = TypeRegistry::Instance().FindEnum(std::type_index(typeid(PrimitiveType)));
+  const EnumInfo* info = TypeRegistry::Current().FindEnum(std::type_index(typeid(PrimitiveType)));
   if (!info) return std::nullopt;
   const int64_t* value = info->ValueOf(name);
   if (!value) return std::nullopt;

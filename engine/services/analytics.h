@@ -12,6 +12,9 @@ namespace Engine {
 
 class IAnalytics {
  public:
+  /// The service in use (engine/services/services.h): the one installed, else a JSON-lines file made now.
+  static IAnalytics& Current();
+
   virtual ~IAnalytics() = default;
   virtual void LevelStarted(int level, const EventParameters& parameters = {}) = 0;
   virtual void LevelCompleted(int level, const EventParameters& parameters = {}) = 0;

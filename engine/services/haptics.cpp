@@ -54,7 +54,7 @@ std::vector<HapticType> HapticsRecorder::OneShots() const {
   return types;
 }
 
-IHaptics& HapticsService() {
+IHaptics& IHaptics::Current() {
   auto& service = Installed();
   if (!service) service = std::make_shared<GamepadHaptics>();
   return *service;

@@ -37,6 +37,9 @@ struct HapticRecord {
 
 class IHaptics {
  public:
+  /// The service in use: the one installed (SetHapticsService), else a GamepadHaptics made now.
+  static IHaptics& Current();
+
   virtual ~IHaptics() = default;
   /// A short vibration of `type`; None plays nothing but is still recorded.
   virtual void PlayOneShot(HapticType type) = 0;
@@ -66,8 +69,6 @@ class HapticsRecorder final : public IHaptics {
   std::vector<HapticRecord> records;
 };
 
-/// The service in use: the one installed, else a GamepadHaptics made now.
-IHaptics& HapticsService();
 /// Installs `service`; null goes back to the default on the next use.
 void SetHapticsService(std::shared_ptr<IHaptics> service);
 

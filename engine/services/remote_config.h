@@ -12,6 +12,9 @@ namespace Engine {
 
 class IRemoteConfig {
  public:
+  /// The service in use (engine/services/services.h): the one installed, else the remote configuration file read now.
+  static IRemoteConfig& Current();
+
   virtual ~IRemoteConfig() = default;
   /// The text under `key` (other kinds in their JSON form), or none when the key is absent.
   virtual std::optional<std::string> GetText(std::string_view key) const = 0;

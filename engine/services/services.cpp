@@ -41,13 +41,13 @@ std::string ServiceDataDirectory() {
 
 void SetRemoteConfigPath(std::string path) { State().remoteConfigPath = std::move(path); }
 
-IAnalytics& AnalyticsService() {
+IAnalytics& IAnalytics::Current() {
   auto& state = State();
   if (!state.analytics) state.analytics = std::make_shared<JsonLinesAnalytics>(FileInDataFolder(ANALYTICS_FILE_NAME));
   return *state.analytics;
 }
 
-IRemoteConfig& RemoteConfigService() {
+IRemoteConfig& IRemoteConfig::Current() {
   auto& state = State();
   if (!state.remoteConfig) {
     const bool given = !state.remoteConfigPath.empty();
@@ -63,7 +63,7 @@ IRemoteConfig& RemoteConfigService() {
   return *state.remoteConfig;
 }
 
-ISocialEvents& SocialEventsService() {
+ISocialEvents& ISocialEvents::Current() {
   auto& state = State();
   if (!state.socialEvents)
     state.socialEvents = std::make_shared<JsonLinesSocialEvents>(FileInDataFolder(SOCIAL_EVENTS_FILE_NAME));

@@ -1,7 +1,8 @@
 #pragma once
 // The process-wide outside services the game reports to and reads from. Each is made on first use:
 // analytics and social app events as JSON-lines files in the data folder, remote values from the remote
-// configuration file. Tests install recorders with the setters.
+// configuration file, reached as IAnalytics::Current(), IRemoteConfig::Current() and
+// ISocialEvents::Current(). Tests install recorders with the setters.
 
 #include <memory>
 #include <string>
@@ -19,10 +20,6 @@ void SetServiceDataDirectory(std::string directory);
 std::string ServiceDataDirectory();
 /// The remote configuration file read on first use; empty means <data folder>/remote_config.json.
 void SetRemoteConfigPath(std::string path);
-
-IAnalytics& AnalyticsService();
-IRemoteConfig& RemoteConfigService();
-ISocialEvents& SocialEventsService();
 
 void SetAnalyticsService(std::shared_ptr<IAnalytics> service);
 void SetRemoteConfigService(std::shared_ptr<IRemoteConfig> service);

@@ -12,6 +12,9 @@ namespace Engine {
 
 class ISocialEvents {
  public:
+  /// The service in use (engine/services/services.h): the one installed, else a JSON-lines file made now.
+  static ISocialEvents& Current();
+
   virtual ~ISocialEvents() = default;
   virtual void LogAppEvent(std::string_view name, std::optional<double> value = std::nullopt,
                            const EventParameters& parameters = {}) = 0;

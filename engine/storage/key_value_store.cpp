@@ -503,7 +503,7 @@ void OpenDefault(DefaultStoreState& state) {
 
 }  // namespace
 
-KeyValueStore& DefaultStore() {
+KeyValueStore& KeyValueStore::Current() {
   DefaultStoreState& state = DefaultState();
   if (!state.store.IsOpen()) OpenDefault(state);
   return state.store;

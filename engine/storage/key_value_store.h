@@ -17,6 +17,11 @@ concept StoreValue =
 
 class KeyValueStore {
  public:
+  /// The process-wide store the game saves to. Opens on first use at the path last given to
+  /// SetDefaultStorePath, else at DefaultSaveDirectory()/save.db; when no file can be opened it warns and
+  /// keeps values in memory for the rest of the run.
+  static KeyValueStore& Current();
+
   KeyValueStore();
   ~KeyValueStore();
   KeyValueStore(const KeyValueStore&) = delete;
@@ -87,10 +92,6 @@ inline constexpr std::string_view SAVE_FILE_NAME = "save.db";
 /// `$HOME/.local/share/runner-shooter`; empty when neither variable gives an absolute path.
 std::string DefaultSaveDirectory();
 
-/// The process-wide store the game saves to. Opens on first use at the path last given to
-/// SetDefaultStorePath, else at DefaultSaveDirectory()/save.db; when no file can be opened it warns and
-/// keeps values in memory for the rest of the run.
-KeyValueStore& DefaultStore();
 /// Re-opens the default store at `path` now (an empty path means the default location).
 void SetDefaultStorePath(std::string path);
 

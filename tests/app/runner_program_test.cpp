@@ -25,7 +25,7 @@ class RunnerProgramTest : public ::testing::TestWithParam<bool> {
   }
   ~RunnerProgramTest() override {
     Engine::ResetServices();
-    Engine::DefaultStore().Close();
+    Engine::KeyValueStore::Current().Close();
     std::filesystem::remove_all(dataDir);
   }
 

@@ -37,7 +37,7 @@ class GameFlowTest : public Corvale::Testing::FlowTest {
   void FreshWorld() {
     world.reset();
     analytics->events.clear();
-    Engine::DefaultStore().DeleteAll();
+    Engine::KeyValueStore::Current().DeleteAll();
     world = std::make_unique<Engine::World>();
   }
   GameManager* Manager() { return GameManager::I(); }

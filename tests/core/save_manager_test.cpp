@@ -40,7 +40,7 @@ TEST_F(SaveManagerTest, CountersAreStoredUnderTheirKeys) {
                {"timeSpentEvent20", false}, {"timeSpentEvent25", false}, {"timeSpentEvent30", false},
                {"timeSpentEvent40", false}, {"timeSpentEvent50", true}};
   for (const auto& flag : flags) {
-    EXPECT_TRUE(Engine::DefaultStore().HasKey(flag.key)) << flag.key;
+    EXPECT_TRUE(Engine::KeyValueStore::Current().HasKey(flag.key)) << flag.key;
     EXPECT_EQ(SaveManager::LoadValue<bool>(flag.key, !flag.sent), flag.sent) << flag.key;
   }
 }
@@ -50,7 +50,7 @@ TEST_F(SaveManagerTest, WithoutALevelManagerItWarnsInsteadOfMakingOne) {
   world->Quit();
   EXPECT_TRUE(log.Contains("SaveManager: no active level manager; the level counters were not loaded"));
   EXPECT_TRUE(log.Contains("SaveManager: no active level manager; the level counters were not saved"));
-  EXPECT_FALSE(Engine::DefaultStore().HasKey(Keys::PLAYED_LEVEL_COUNT));
+  EXPECT_FALSE(Engine::KeyValueStore::Current().HasKey(Keys::PLAYED_LEVEL_COUNT));
 }
 
 }  // namespace

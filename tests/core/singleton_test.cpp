@@ -126,7 +126,7 @@ TEST_F(SingletonTest, SaveManagerReadsDefaultsOnAFreshInstallAndKeepsWhatItSaved
   EXPECT_EQ(SaveManager::LoadValue("lastSavedBestScore", 1), 1);
   EXPECT_TRUE(SaveManager::LoadValue("SoundsEnabled", true));
   SaveManager::SaveValue("currentLevel", 4);
-  Engine::DefaultStore().Close();  // as a restart would
+  Engine::KeyValueStore::Current().Close();  // as a restart would
   Engine::SetDefaultStorePath(savePath);
   EXPECT_EQ(SaveManager::LoadValue("currentLevel", 0), 4);
   EXPECT_EQ(log.Count(Engine::LogLevel::Warning), 0);

@@ -128,7 +128,7 @@ RunResult PlayGoldenRun() {
   };
   EXPECT_EQ(Engine::RunGame(settings, hooks), 0);
   Engine::ResetServices();
-  Engine::DefaultStore().Close();
+  Engine::KeyValueStore::Current().Close();
   std::filesystem::remove_all(dataDir);
   return result;
 }

@@ -38,7 +38,7 @@ TEST_F(CurrencyManagerTest, AnEmptyStoreStartsEachCurrencyAtItsInitialAmountAndW
 }
 
 TEST_F(CurrencyManagerTest, StoredAmountsReplaceTheInitialOnes) {
-  Engine::DefaultStore().SetFloat("dollars", 42.5f);
+  Engine::KeyValueStore::Current().SetFloat("dollars", 42.5f);
   CurrencyManager* manager = MakeGameManager();
   EXPECT_EQ(manager->GetAmount(dollar.get()), 42.5f);
   EXPECT_EQ(manager->GetAmount(gem.get()), 5);
@@ -46,8 +46,8 @@ TEST_F(CurrencyManagerTest, StoredAmountsReplaceTheInitialOnes) {
 
 TEST_F(CurrencyManagerTest, AmountsSurviveReopeningTheSaveFile) {
   MakeGameManager()->IncreaseAmount(dollar.get(), 25);
-  Engine::DefaultStore().Close();
-  ASSERT_TRUE(Engine::DefaultStore().Open(savePath));
+  Engine::KeyValueStore::Current().Close();
+  ASSERT_TRUE(Engine::KeyValueStore::Current().Open(savePath));
   EXPECT_EQ(MakeGameManager()->GetAmount(dollar.get()), 125);
 }
 

@@ -123,7 +123,7 @@ TEST_P(EconomyContentTest, TheShippedMoneyPaysIntoDollarAndShowsItsLabel) {
   const float paid = CurrencyManager::I()->GetAmount(Dollar()) - before;
   EXPECT_EQ(paid, static_cast<float>(amount));
   EXPECT_GT(paid, 0);
-  EXPECT_EQ(Engine::DefaultStore().GetFloat("currency_Dollar", -1), before + paid);
+  EXPECT_EQ(Engine::KeyValueStore::Current().GetFloat("currency_Dollar", -1), before + paid);
   EXPECT_EQ(panel->softCurrencyText->GetText(), panel->softCurrencyPrefix + fmt::format("{}", before + paid));
   auto* label = Engine::FindObjectOfType<MoneyFeedback>();
   ASSERT_NE(label, nullptr);

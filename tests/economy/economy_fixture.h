@@ -47,8 +47,8 @@ class EconomyTest : public Engine::Testing::WorldTest {
   }
   CurrencyManager* MakeGameManager() { return MakeManager({dollar.get(), gem.get()}); }
 
-  static bool Stored(const std::string& key) { return Engine::DefaultStore().HasKey(key); }
-  static float StoredAmount(const std::string& key) { return Engine::DefaultStore().GetFloat(key, -12345); }
+  static bool Stored(const std::string& key) { return Engine::KeyValueStore::Current().HasKey(key); }
+  static float StoredAmount(const std::string& key) { return Engine::KeyValueStore::Current().GetFloat(key, -12345); }
 
   std::unique_ptr<Engine::Texture> dollarIcon = Engine::Texture::FromPixels(1, 1, {0, 255, 0, 255}, "dollar");
   std::unique_ptr<Engine::Texture> gemIcon = Engine::Texture::FromPixels(1, 1, {0, 0, 255, 255}, "gem");

@@ -60,7 +60,7 @@ TEST_F(UpgradeTest, AClickThatCannotBePaidChangesNothing) {
   Click(*line.upgradeButton);
   EXPECT_EQ(Dollars(), 99);
   EXPECT_EQ(line.currentUpgLevelIndex, 0);
-  EXPECT_FALSE(Engine::DefaultStore().HasKey("FIRE RATE"));
+  EXPECT_FALSE(Engine::KeyValueStore::Current().HasKey("FIRE RATE"));
   EXPECT_TRUE(analytics->events.empty());
 
   SetDollars(100);
@@ -82,7 +82,7 @@ TEST_F(UpgradeTest, PastTheTableEveryLevelCostsTheSameAndAddsTheAfterTableStep) 
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    Engine::DefaultStore().DeleteAll();
+    Engine::KeyValueStore::Current().DeleteAll();
     UpgradeManager* upgrades = MakeUpgrades({{c.name, c.integer ? IntTable() : FloatTable()}});
     IncrementalUpgrade& line = upgrades->incrementalUpgrades.back();
     std::vector<int> paid;
@@ -190,7 +190,7 @@ TEST_F(UpgradeTest, TheLabelsPriceIsWhatIsPaid) {
   // A label that is not a number falls back to the line's own price rather than selling for nothing.
   for (const Case c : {Case{" 40 ", 40}, Case{"free", 100}, Case{"", 100}, Case{"12abc", 100}}) {
     SCOPED_TRACE(c.label);
-    Engine::DefaultStore().DeleteAll();
+    Engine::KeyValueStore::Current().DeleteAll();
     upgrades->LoadAllUpgrades();
     SetDollars(100);
     line.upgradeButton->priceText->SetText(c.label);

@@ -65,7 +65,7 @@ TEST_F(HighScoreTest, OnlyAStrictlyBetterRunIsSavedAndShown) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "stored " << c.stored << ", run " << c.run);
-    Engine::DefaultStore().DeleteAll();
+    Engine::KeyValueStore::Current().DeleteAll();
     if (c.stored >= 0) SaveManager::SaveValue<int>(Keys::HIGH_SCORE, c.stored);
     manager->OnLevelLoaded();
     manager->scoreText->SetText("");

@@ -30,7 +30,7 @@ WorldTest::WorldTest() : savePath(TestSavePath().string()) {
 
 WorldTest::~WorldTest() {
   world.reset();
-  DefaultStore().Close();
+  KeyValueStore::Current().Close();
   std::error_code ignored;
   std::filesystem::remove(savePath, ignored);
 }

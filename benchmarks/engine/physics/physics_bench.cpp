@@ -96,7 +96,7 @@ class EngineScene {
     Engine::Layers::Reset();
     Engine::Layers::SetCollide(PROJECTILE_LAYER, PROJECTILE_LAYER, false);
     world = std::make_unique<Engine::World>();
-    physics = &Engine::PhysicsWorld::Get();
+    physics = &Engine::PhysicsWorld::Current();
     if (flight == Flight::ByCodeUnswept) physics->Configure({.maxSweepDistance = 0});
     for (int i = 0; i < STATIC_TRIGGERS; ++i) {
       Engine::GameObject* gate = Engine::GameObject::Create("gate");

@@ -19,7 +19,7 @@ void FreeUpwards(Rigidbody* block) {
   block->SetIsKinematic(false);
   RaycastHit hit;
   const glm::vec3 from = block->GetPosition();
-  if (PhysicsWorld::Get().Raycast(from, {0, 1, 0}, hit, 2000.0f))
+  if (PhysicsWorld::Current().Raycast(from, {0, 1, 0}, hit, 2000.0f))
     if (Rigidbody* above = hit.rigidbody; above && above->IsKinematic()) FreeUpwards(above);
 }
 
@@ -45,7 +45,7 @@ TEST_F(PhysicsTest, FreeingTheBottomOfAFrozenStackLetsTheRestSettleOnWhatIsBelow
   shot->SetIsKinematic(false);
   shot->SetVelocity({0, 0, -8});
   RaycastHit hit;
-  ASSERT_TRUE(PhysicsWorld::Get().Raycast(shot->GetPosition(), {0, 1, 0}, hit, 2000.0f));
+  ASSERT_TRUE(PhysicsWorld::Current().Raycast(shot->GetPosition(), {0, 1, 0}, hit, 2000.0f));
   ASSERT_EQ(hit.rigidbody, blocks[1]) << "the ray starts inside the shot block and must not stop there";
   FreeUpwards(blocks[1]);
 
@@ -187,7 +187,7 @@ TEST_F(PhysicsTest, KinematicBodyFollowsItsTransformAndDynamicOneTeleportsWhenSe
   EXPECT_GT(falling->GetTransform()->GetPosition().y, 19.0f);
   EXPECT_LT(body->GetVelocity().y, speed) << "velocity survives the teleport";
   RaycastHit hit;
-  EXPECT_TRUE(PhysicsWorld::Get().Raycast({0, 10, 0}, {0, -1, 0}, hit));
+  EXPECT_TRUE(PhysicsWorld::Current().Raycast({0, 10, 0}, {0, -1, 0}, hit));
   EXPECT_NEAR(hit.point.y, 3.5f, 1e-3f);
 }
 

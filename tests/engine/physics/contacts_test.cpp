@@ -110,7 +110,7 @@ TEST_P(LeavingMidContact, SendsExitOnceAndNothingAfter) {
   EXPECT_EQ(gateLog->exits, 1);
   EXPECT_EQ(gateLog->stays, staysBefore);
   EXPECT_EQ(gateLog->enters, 1);
-  EXPECT_EQ(PhysicsWorld::Get().TouchingCount(*gate->GetComponent<BoxCollider>()), 0);
+  EXPECT_EQ(PhysicsWorld::Current().TouchingCount(*gate->GetComponent<BoxCollider>()), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(

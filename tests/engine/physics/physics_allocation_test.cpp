@@ -48,7 +48,7 @@ TEST_F(PhysicsAllocationTest, SteadyStepsOfSweptShotsAllocateNothing) {
     if (kind == 1) body->SetVelocity({0, 0, STEP_LENGTH / STEP});
     shots.push_back({shot->GetTransform(), kind != 1});
   }
-  PhysicsWorld& physics = PhysicsWorld::Get();
+  PhysicsWorld& physics = PhysicsWorld::Current();
   int sweeps = 0, queries = 0;
   auto lap = [&] {
     for (int i = 0; i < PERIOD; ++i) {

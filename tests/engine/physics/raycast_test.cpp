@@ -39,7 +39,7 @@ class RayQueries : public PhysicsTest, public ::testing::WithParamInterface<RayC
 TEST_P(RayQueries, StopAtTheFirstColliderTheyMayHit) {
   const RayCase& c = GetParam();
   RaycastHit hit;
-  const bool found = PhysicsWorld::Get().Raycast(c.origin, {0, 0, 2}, hit, c.maxDistance, c.mask, c.triggers);
+  const bool found = PhysicsWorld::Current().Raycast(c.origin, {0, 0, 2}, hit, c.maxDistance, c.mask, c.triggers);
   if (!c.expected) {
     EXPECT_FALSE(found) << hit.transform->GetGameObject()->GetName();
     return;
@@ -80,11 +80,11 @@ TEST_F(PhysicsTest, RayFindsTheRightColliderOfAnObjectWithSeveral) {
   BoxCollider* near = Box(object, {1, 1, 1});
   near->SetCenter({0, 0, 2});
   RaycastHit hit;
-  ASSERT_TRUE(PhysicsWorld::Get().Raycast({0, 0, -10}, {0, 0, 1}, hit));
+  ASSERT_TRUE(PhysicsWorld::Current().Raycast({0, 0, -10}, {0, 0, 1}, hit));
   EXPECT_EQ(hit.collider, near);
   EXPECT_NEAR(hit.distance, 11.5f, 1e-3f);
   near->SetEnabled(false);
-  ASSERT_TRUE(PhysicsWorld::Get().Raycast({0, 0, -10}, {0, 0, 1}, hit));
+  ASSERT_TRUE(PhysicsWorld::Current().Raycast({0, 0, -10}, {0, 0, 1}, hit));
   EXPECT_NE(hit.collider, near) << "a disabled collider is not hit";
   EXPECT_NEAR(hit.distance, 14.5f, 1e-3f);
 }

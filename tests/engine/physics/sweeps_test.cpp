@@ -56,7 +56,7 @@ TEST_P(FastProjectile, MeetsAThinWallItCrossesBetweenSteps) {
   for (int i = 1; i <= 20; ++i) {
     if (byCode) {
       shot->GetTransform()->SetPosition({0, 0, SPEED * STEP * static_cast<float>(i)});
-      if (c.shot == Shot::MovedByCodeThenSynced) PhysicsWorld::Get().SyncTransforms();
+      if (c.shot == Shot::MovedByCodeThenSynced) PhysicsWorld::Current().SyncTransforms();
     }
     Steps(1);
   }
@@ -115,7 +115,7 @@ TEST_F(PhysicsTest, ManyShotsAmongManyGatesEnterExactlyTheGatesOnTheirPaths) {
     if (byVelocity) body->SetVelocity({0, 0, length / STEP});
     Record(shot);
     // Touching a gate means coming within radius + contact offset of its box.
-    const float reach = radius + PhysicsWorld::Get().GetSettings().contactOffset;
+    const float reach = radius + PhysicsWorld::Current().GetSettings().contactOffset;
     const float end = start.z + length * STEPS;
     const float lateral = std::abs(start.x - std::round(start.x / 6.0f) * 6.0f);
     ASSERT_GT(std::abs(lateral - (2.0f + reach)), 0.05f) << "shot " << i << " grazes a gate's side";
@@ -133,7 +133,7 @@ TEST_F(PhysicsTest, ManyShotsAmongManyGatesEnterExactlyTheGatesOnTheirPaths) {
       if (flight.shot->GetComponent<Rigidbody>()->IsKinematic())
         flight.shot->GetTransform()->Translate({0, 0, flight.stepLength}, Space::World);
     Steps(1);
-    queries += PhysicsWorld::Get().GetLastStepStats().sweepQueries;
+    queries += PhysicsWorld::Current().GetLastStepStats().sweepQueries;
   }
   int gateEnters = 0, shotEnters = 0;
   for (const ContactRecorder* gate : gates) gateEnters += gate->enters;

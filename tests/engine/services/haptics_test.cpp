@@ -47,10 +47,10 @@ TEST_F(HapticsTest, TheRecordKeepsTheLatestRequestsWithinItsCapacity) {
 TEST_F(HapticsTest, TheServiceIsTheInstalledOneUntilItIsCleared) {
   auto recorder = std::make_shared<Engine::HapticsRecorder>();
   Engine::SetHapticsService(recorder);
-  Engine::HapticsService().PlayOneShot(HapticType::Warning);
+  Engine::IHaptics::Current().PlayOneShot(HapticType::Warning);
   EXPECT_EQ(recorder->OneShots(), std::vector<HapticType>{HapticType::Warning});
   Engine::SetHapticsService(nullptr);
-  EXPECT_NE(dynamic_cast<GamepadHaptics*>(&Engine::HapticsService()), nullptr);
+  EXPECT_NE(dynamic_cast<GamepadHaptics*>(&Engine::IHaptics::Current()), nullptr);
 }
 
 TEST_F(HapticsTest, WithoutAGamepadEveryRequestIsRecordedAsNotFelt) {

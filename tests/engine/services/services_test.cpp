@@ -46,10 +46,10 @@ class ServicesTest : public ::testing::Test {
 
 TEST_F(ServicesTest, AnalyticsAppendsOneJsonLinePerEventInTheDataFolder) {
   Engine::SetServiceDataDirectory((folder / "nested").string());
-  Engine::AnalyticsService().LevelStarted(1);
-  Engine::AnalyticsService().LevelCompleted(2, {{"score", 40}, {"perfect", true}});
-  Engine::AnalyticsService().LevelFailed(3);
-  Engine::AnalyticsService().CustomEvent("POWER_upgrade", 5, {{"gun", std::string("red \"x\"")}});
+  Engine::IAnalytics::Current().LevelStarted(1);
+  Engine::IAnalytics::Current().LevelCompleted(2, {{"score", 40}, {"perfect", true}});
+  Engine::IAnalytics::Current().LevelFailed(3);
+  Engine::IAnalytics::Current().CustomEvent("POWER_upgrade", 5, {{"gun", std::string("red \"x\"")}});
   const auto lines = Lines(folder / "nested" / "analytics.jsonl");
   ASSERT_EQ(lines.size(), 4u);
   const struct {
@@ -69,8 +69,8 @@ TEST_F(ServicesTest, AnalyticsAppendsOneJsonLinePerEventInTheDataFolder) {
 
 TEST_F(ServicesTest, SocialEventsGoToTheirOwnFile) {
   Engine::SetServiceDataDirectory(folder.string());
-  Engine::SocialEventsService().LogAppEvent("Watched 10 Rewarded Video");
-  Engine::SocialEventsService().LogAppEvent("valued", 2.5);
+  Engine::ISocialEvents::Current().LogAppEvent("Watched 10 Rewarded Video");
+  Engine::ISocialEvents::Current().LogAppEvent("valued", 2.5);
   const auto lines = Lines(folder / "social_events.jsonl");
   ASSERT_EQ(lines.size(), 2u);
   EXPECT_EQ(lines[0]["name"], "Watched 10 Rewarded Video");
@@ -92,7 +92,7 @@ TEST_F(ServicesTest, RemoteConfigReadsTheDefaultFileOfTheDataFolder) {
   Write(folder / "remote_config.json", R"({"levelConfig": {"levelToLoopFrom": 3}, "text": "{\"a\":1}",
       "count": 4, "whole": 4.0, "speed": 1.5, "flag": true, "nothing": null})");
   Engine::SetServiceDataDirectory(folder.string());
-  const Engine::IRemoteConfig& remote = Engine::RemoteConfigService();
+  const Engine::IRemoteConfig& remote = Engine::IRemoteConfig::Current();
   EXPECT_EQ(nlohmann::json::parse(*remote.GetText("levelConfig")), (nlohmann::json{{"levelToLoopFrom", 3}}));
   EXPECT_EQ(remote.GetText("text"), R"({"a":1})");
   EXPECT_EQ(remote.GetText("absent"), std::nullopt);
@@ -143,7 +143,7 @@ TEST_F(ServicesTest, RemoteConfigFileProblems) {
 
 TEST_F(ServicesTest, NamedRemoteConfigFileThatIsMissingIsReported) {
   Engine::SetRemoteConfigPath((folder / "typo.json").string());
-  EXPECT_EQ(Engine::RemoteConfigService().GetText("levelConfig"), std::nullopt);
+  EXPECT_EQ(Engine::IRemoteConfig::Current().GetText("levelConfig"), std::nullopt);
   EXPECT_TRUE(log.Contains("does not exist; no remote values are used"));
 }
 

@@ -491,7 +491,7 @@ TEST(DefaultSaveDirectoryTest, FollowsTheUserDataFolder) {
 class DefaultStoreTest : public KeyValueStoreTest {
  protected:
   void TearDown() override {
-    DefaultStore().Close();
+    KeyValueStore::Current().Close();
     KeyValueStoreTest::TearDown();
   }
   ScopedEnv xdg{"XDG_DATA_HOME", (fs::temp_directory_path() / "kv-store-never-used").c_str()};
@@ -500,21 +500,21 @@ class DefaultStoreTest : public KeyValueStoreTest {
 TEST_F(DefaultStoreTest, OpensAtTheSetPathAndKeepsValuesThere) {
   const fs::path custom = folder / "custom" / "save.db";
   SetDefaultStorePath(custom.string());
-  EXPECT_EQ(DefaultStore().Path(), custom.string());
-  ASSERT_TRUE(DefaultStore().Set("currentLevel", 9));
+  EXPECT_EQ(KeyValueStore::Current().Path(), custom.string());
+  ASSERT_TRUE(KeyValueStore::Current().Set("currentLevel", 9));
 
   SetDefaultStorePath((folder / "other.db").string());
-  EXPECT_EQ(DefaultStore().Get("currentLevel", 0), 0);
+  EXPECT_EQ(KeyValueStore::Current().Get("currentLevel", 0), 0);
 
   SetDefaultStorePath(custom.string());
-  EXPECT_EQ(DefaultStore().Get("currentLevel", 0), 9);
+  EXPECT_EQ(KeyValueStore::Current().Get("currentLevel", 0), 9);
 }
 
 TEST_F(DefaultStoreTest, EmptyPathMeansTheUserDataFolder) {
   ScopedEnv data("XDG_DATA_HOME", folder.c_str());
   SetDefaultStorePath("");
-  EXPECT_EQ(DefaultStore().Path(), (folder / "runner-shooter" / "save.db").string());
-  ASSERT_TRUE(DefaultStore().Set<std::string>("name", "player"));
+  EXPECT_EQ(KeyValueStore::Current().Path(), (folder / "runner-shooter" / "save.db").string());
+  ASSERT_TRUE(KeyValueStore::Current().Set<std::string>("name", "player"));
   EXPECT_TRUE(fs::is_regular_file(folder / "runner-shooter" / "save.db"));
 }
 
@@ -524,9 +524,9 @@ TEST_F(DefaultStoreTest, UnopenableFileFallsBackToMemory) {
   LogCapture capture;
   SetDefaultStorePath(blocked.string());
   EXPECT_TRUE(capture.Contains(blocked.string() + ": cannot be opened; keeping values in memory"));
-  EXPECT_EQ(DefaultStore().Path(), ":memory:");
-  ASSERT_TRUE(DefaultStore().Set("SoundsEnabled", false));
-  EXPECT_FALSE(DefaultStore().Get("SoundsEnabled", true));
+  EXPECT_EQ(KeyValueStore::Current().Path(), ":memory:");
+  ASSERT_TRUE(KeyValueStore::Current().Set("SoundsEnabled", false));
+  EXPECT_FALSE(KeyValueStore::Current().Get("SoundsEnabled", true));
 }
 
 }  // namespace

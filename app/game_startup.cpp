@@ -42,6 +42,7 @@ bool GameStartup::Start(Engine::World& world, const GameStartupOptions& options)
   bool sceneMode = false;
   if (auto* config = Engine::Resources::Load<CorvaleConfig>(CorvaleConfig::RESOURCE_NAME)) {
     if (options.sceneMode) config->sceneModeEnabled = *options.sceneMode;
+    if (options.developer) config->developerBuild = true;
     sceneMode = config->sceneModeEnabled;
   }
   Engine::ApplyProjectSettings(settings, sceneMode ? SCENE_MODE_PROFILE : std::string_view{});

@@ -71,6 +71,7 @@ int main(int argc, char** argv) {
   options.dataDir = settings.dataDir;
   options.autoplaySeed = static_cast<uint32_t>(settings.seed);
   options.autoplay = settings.autoplay;
+  options.developer = settings.developer;
   if (!settings.screenshotPath.empty() && settings.frames < 0) settings.frames = 60;
   return Engine::RunGame(settings, GameStartup::MakeHooks(std::move(options)));
 }

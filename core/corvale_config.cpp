@@ -5,5 +5,6 @@ REFLECT_TYPE(CorvaleConfig) {
       .Field("fpsDisplayEnabled", &CorvaleConfig::fpsDisplayEnabled)
       .Field("debrixEnabled", &CorvaleConfig::debrixEnabled)
       .Field("modifiedGameSpeed", &CorvaleConfig::modifiedGameSpeed)
-      .Field("screenOrientation", &CorvaleConfig::screenOrientation);
+      .Field("screenOrientation", &CorvaleConfig::screenOrientation)
+      .Field("developerBuild", &CorvaleConfig::developerBuild);
 }

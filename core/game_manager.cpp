@@ -6,6 +6,7 @@
 #include "core/level_manager_scene_mode.h"
 #include "core/level_manager_so_mode.h"
 #include "engine/core/log.h"
+#include "engine/core/time.h"
 #include "engine/core/world.h"
 #include "engine/services/debug_console.h"
 #include "engine/services/services.h"
@@ -28,7 +29,9 @@ REFLECT_TYPE(GameManager) {
       .Method("LevelFailed", &GameManager::LevelFailed)
       .Method("IncreaseOrvekEvent", &GameManager::IncreaseOrvekEvent)
       .Method("CanPlayEnabled", &GameManager::CanPlayEnabled)
-      .Method("Reset", &GameManager::Reset);
+      .Method("Reset", &GameManager::Reset)
+      .Method("Pause", &GameManager::Pause)
+      .Method("Resume", &GameManager::Resume);
 }
 
 GameManager::GameManager() = default;
@@ -38,7 +41,7 @@ void GameManager::Awake() {
   SetState(GameState::Init);
   Engine::DontDestroyOnLoad(GetGameObject());
   LoadConfigIfMissing();
-  if (corvaleConfig->debrixEnabled) Engine::StartDebugConsole();
+  if (corvaleConfig->StartsDebugConsole()) Engine::StartDebugConsole();
 }
 
 void GameManager::Start() { SetLevelModeConfigs(); }
@@ -57,7 +60,7 @@ void GameManager::LoadConfigIfMissing() {
 void GameManager::SetLevelModeConfigs() {
   LoadConfigIfMissing();
   const CorvaleConfig& config = *corvaleConfig;
-  if (auto* fps = GetComponent<FPSDisplay>()) fps->SetEnabled(config.fpsDisplayEnabled);
+  if (auto* fps = GetComponent<FPSDisplay>()) fps->SetEnabled(config.ShowsFrameRate());
 
   if (config.sceneModeEnabled) {
     levelManager = lmSceneMode;
@@ -84,6 +87,7 @@ LevelManager* GameManager::ActiveLevelManager(const char* operation) const {
 }
 
 void GameManager::SetupStartLevel() {
+  LeavePause();
   canPlay = false;
   SetState(GameState::Playing);
   LevelManager* manager = ActiveLevelManager("SetupStartLevel");
@@ -94,6 +98,7 @@ void GameManager::SetupStartLevel() {
 }
 
 void GameManager::LevelCompleted() {
+  LeavePause();
   canPlay = false;
   if (State == GameState::Finished) return;
   LevelManager* manager = ActiveLevelManager("LevelCompleted");
@@ -104,6 +109,7 @@ void GameManager::LevelCompleted() {
 }
 
 void GameManager::LevelFailed() {
+  LeavePause();
   canPlay = false;
   if (State == GameState::Finished) return;
   LevelManager* manager = ActiveLevelManager("LevelFailed");
@@ -120,6 +126,30 @@ void GameManager::IncreaseOrvekEvent() {
 
 CorvaleConfig* GameManager::GetCorvaleConfig() const { return corvaleConfig.Get(); }
 
-void GameManager::Reset() { SetState(GameState::Init); }
+void GameManager::Reset() {
+  LeavePause();
+  SetState(GameState::Init);
+}
+
+void GameManager::Pause() {
+  if (State == GameState::Paused) return;
+  stateBeforePause = State;
+  timeScaleBeforePause = Engine::Time::TimeScale();
+  // Game time stands still: updates see no time pass, no fixed step is due, scaled tweens hold. The fixed
+  // step itself is left alone, since physics must never be stepped with zero.
+  Engine::Time::SetTimeScale(0);
+  SetState(GameState::Paused);
+}
+
+void GameManager::Resume() {
+  if (State != GameState::Paused) return;
+  Engine::Time::SetTimeScale(timeScaleBeforePause);
+  SetState(stateBeforePause);
+}
+
+void GameManager::LeavePause() {
+  // A level ended or set up from a paused game (the test panel can) must not leave time stopped.
+  if (State == GameState::Paused) Engine::Time::SetTimeScale(timeScaleBeforePause);
+}
 
 }  // namespace Managers

@@ -47,6 +47,11 @@ class GameManager : public ManagerBase<GameManager, GameState> {
   bool CanPlay() const { return canPlay; }
   CorvaleConfig* GetCorvaleConfig() const;
   void Reset();
+  /// Game time stops (updates, physics and scaled tweens with it) and the state becomes Paused; a second
+  /// call changes nothing.
+  void Pause();
+  /// Back to the time scale and the state from before Pause; nothing when not paused.
+  void Resume();
 
   REFLECTED(GameManager);
 
@@ -56,7 +61,11 @@ class GameManager : public ManagerBase<GameManager, GameState> {
   /// Warns and returns null when no level mode has been chosen yet.
   LevelManager* ActiveLevelManager(const char* operation) const;
 
+  void LeavePause();
+
   std::unique_ptr<CorvaleConfig> fallbackConfig;
+  GameState stateBeforePause = GameState::Init;
+  float timeScaleBeforePause = 1;
 };
 
 }  // namespace Managers

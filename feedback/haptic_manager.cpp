@@ -3,6 +3,7 @@
 #include "engine/core/log.h"
 #include "engine/core/time.h"
 #include "engine/services/haptics.h"
+#include "feedback/player_settings.h"
 
 REFLECT_TYPE(HapticManager) {
   type.Field("hapticSettings", &HapticManager::hapticSettings)
@@ -23,6 +24,7 @@ void HapticManager::Update() {
 }
 
 void HapticManager::Haptic(const std::string& hapticName) {
+  if (!PlayerSettings::VibrationsEnabled()) return;
   if (!hapticSettings) {
     // A manager made on demand (none placed in the scene) has no patterns; say so once, not per shot.
     if (!warnedMissingSettings)

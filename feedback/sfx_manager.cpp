@@ -1,12 +1,11 @@
 #include "feedback/sfx_manager.h"
 
-#include "core/keys.h"
-#include "core/save_manager.h"
 #include "engine/audio/audio_source.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/render/camera.h"
 #include "engine/ui/input.h"
+#include "feedback/player_settings.h"
 
 REFLECT_TYPE(SFXManager) {
   type.Field("audioListenerTr", &SFXManager::audioListenerTr)
@@ -38,7 +37,7 @@ void SFXManager::PlayClipAtPointWithIndex(int clipIndex) {
     return;
   }
   const AudioClipInfo& entry = sounds[static_cast<size_t>(clipIndex)];
-  if (!Corvale::SaveManager::SaveManager::LoadValue<bool>(Keys::SOUNDS_ENABLED, true)) return;
+  if (!PlayerSettings::SoundsEnabled()) return;
   if (!entry.audioClip) {
     Engine::Log::Warning("SFXManager: sound {} ('{}') has no clip", clipIndex, entry.soundName);
     return;

@@ -6,6 +6,7 @@
 #include "engine/core/transform.h"
 #include "engine/core/world.h"
 #include "engine/physics/collider.h"
+#include "feedback/player_settings.h"
 #include "shooting/damage_feedback.h"
 #include "shooting/i_shootable.h"
 
@@ -57,6 +58,7 @@ void Projectile::SetProjectileProperties(ProjectileMovementType projectileMoveme
 }
 
 void Projectile::PlayProjectileSound() {
+  if (!PlayerSettings::SoundsEnabled()) return;
   if (bulletSound && bulletAudioSource) bulletAudioSource->PlayOneShot(bulletSound.Get(), bulletSoundVolume);
 }
 

@@ -19,6 +19,7 @@
 #include "engine/ui/event_system.h"
 #include "engine/ui/imgui_overlay.h"
 #include "engine/ui/overlay.h"
+#include "engine/ui/ui_renderer.h"
 
 namespace Engine {
 
@@ -31,6 +32,7 @@ std::optional<int> ParseCommandLine(int argc, char** argv, RunSettings& settings
       ->check(CLI::PositiveNumber);
   app.add_option("--seed", settings.seed, "Seed of the game's random numbers");
   app.add_flag("--autoplay", settings.autoplay, "Let the built-in autoplay drive the input");
+  app.add_flag("--dev", settings.developer, "Developer configuration: the frame-rate label and developer overlays");
   app.add_option("--assets", settings.assetsDir, "Content folder")->check(CLI::ExistingDirectory);
   app.add_option("--data-dir", settings.dataDir, "Folder for the save file and event logs");
   app.add_option("--screenshot", settings.screenshotPath, "Render offscreen, write the last frame to this PNG");
@@ -104,7 +106,8 @@ int RunGame(const RunSettings& settings, const GameHooks& hooks) {
   std::unique_ptr<Window> window;
   const bool wantScreenshot = !settings.screenshotPath.empty();
   if (!settings.headless || wantScreenshot) {
-    window = Window::Open({.offscreen = wantScreenshot});
+    window = Window::Open(
+        {.offscreen = wantScreenshot, .iconPath = (std::filesystem::path(settings.assetsDir) / "icon.png").string()});
     if (!window && wantScreenshot) {
       Log::Error("--screenshot: no GL context could be made; nothing was written");
       return 1;
@@ -156,7 +159,10 @@ int RunGame(const RunSettings& settings, const GameHooks& hooks) {
   int exitCode = 0;
   if (wantScreenshot) {
     if (renderer.SaveScreenshot(settings.screenshotPath)) {
-      Log::Info("screenshot written to {}", settings.screenshotPath);
+      const FrameStats& stats = renderer.GetStats();
+      const UiRenderer* ui = world.FindSubsystem<UiRenderer>();
+      Log::Info("screenshot written to {} (last frame: 3D {} draw calls, {} triangles, {} instances; UI {} draw calls)",
+                settings.screenshotPath, stats.drawCalls, stats.triangles, stats.instances, ui ? ui->GetStats().drawCalls : 0);
     } else {
       exitCode = 1;
     }

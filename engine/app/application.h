@@ -19,6 +19,7 @@ struct RunSettings {
   uint64_t seed = 0;
   bool seedGiven = false;
   bool autoplay = false;        ///< headless demo input drives the game
+  bool developer = false;       ///< the developer configuration: frame-rate label and developer overlays
   std::string assetsDir;        ///< content folder; the build's assets/ by default
   std::string dataDir;          ///< save file and event logs; the user's data folder by default
   std::string screenshotPath;   ///< write a PNG of the last frame and stop

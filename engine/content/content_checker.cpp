@@ -61,8 +61,9 @@ int CheckContent(const std::string& assetsDir, std::ostream& out, const std::fun
         content.LoadAsset(file);
         break;
       case ContentFileKind::Other:
-        // Files no loader reads (this guide, notes) are not content.
-        if (file.ends_with(".md") || file.ends_with(".txt")) continue;
+        // Files no loader reads (this guide, notes, licences) are not content; fonts are opened by the
+        // renderer itself, which falls back to the system's when one is unreadable.
+        if (file.ends_with(".md") || file.ends_with(".txt") || file.ends_with(".ttf")) continue;
         content.LoadAsset(file);
         break;
     }

@@ -2,9 +2,11 @@
 
 #include <stb_truetype.h>
 
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 
+#include "engine/content/content.h"
 #include "engine/core/log.h"
 
 namespace Engine {
@@ -68,10 +70,18 @@ Font* Font::GetDefault(bool bold) {
   const int slot = bold ? 1 : 0;
   if (!tried[slot]) {
     tried[slot] = true;
-    fonts[slot] = Load(bold ? "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf"
-                            : "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf");
+    fonts[slot] = Load(DefaultPath(bold));
   }
   return fonts[slot].get();
+}
+
+std::string Font::DefaultPath(bool bold) {
+  const std::filesystem::path shipped =
+      std::filesystem::path(Content::DefaultAssetsDir()) / "fonts" / (bold ? "Lato-Black.ttf" : "Lato-Bold.ttf");
+  std::error_code error;
+  if (std::filesystem::is_regular_file(shipped, error)) return shipped.string();
+  Log::Warning("{}: the game's font is missing; using the system's DejaVu Sans", shipped.string());
+  return bold ? "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf" : "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 }
 
 const GlyphQuad& Font::Glyph(uint32_t codePoint) const {

@@ -22,8 +22,11 @@ class Font {
  public:
   /// Bakes the font at `path`; null (logged) when the file is missing or not a font.
   static std::unique_ptr<Font> Load(const std::string& path, int pixelHeight = 64);
-  /// DejaVu Sans (Bold) of the system, baked on first use and kept for the program's life; null if absent.
+  /// The game's own face (assets/fonts: Lato Black, or Lato Bold for `bold` false), baked on first use and
+  /// kept for the program's life; the system's DejaVu Sans when the shipped file is missing; null if neither.
   static Font* GetDefault(bool bold = true);
+  /// The file GetDefault bakes: the shipped face when present, else the system fallback (which may be absent).
+  static std::string DefaultPath(bool bold = true);
 
   /// The glyph of a Latin-1 code point; others show as '?'.
   const GlyphQuad& Glyph(uint32_t codePoint) const;

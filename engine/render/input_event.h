@@ -10,7 +10,9 @@
 
 namespace Engine {
 
-enum class InputEventType { PointerDown, PointerMove, PointerUp, KeyDown, KeyUp, TextInput };
+/// FocusLost: the window was hidden, minimised or lost the keyboard focus (a phone's app going to the
+/// background), the moment a game pauses itself.
+enum class InputEventType { PointerDown, PointerMove, PointerUp, KeyDown, KeyUp, TextInput, FocusLost };
 
 enum class PointerKind { Mouse, Touch };
 

@@ -1,7 +1,7 @@
 #pragma once
 // TextMesh: a line (or lines, split at '\n') of text in the scene, in its transform's x-y plane and
 // read by a camera looking along the transform's forward. Glyphs come from a baked TrueType atlas
-// (DejaVu Sans Bold by default); the text is unlit, blended, and visible from both sides.
+// (the game's Lato Black by default); the text is unlit, blended, and visible from both sides.
 
 #include <memory>
 #include <string>

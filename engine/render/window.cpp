@@ -2,6 +2,7 @@
 
 #include <SDL2/SDL.h>
 #include <epoxy/gl.h>
+#include <stb_image.h>
 
 #include <algorithm>
 #include <cmath>
@@ -28,6 +29,22 @@ int MouseId(uint8_t button) {
     default:
       return -1;
   }
+}
+
+void SetIcon(SDL_Window* window, const std::string& path) {
+  int w = 0, h = 0, channels = 0;
+  stbi_uc* pixels = stbi_load(path.c_str(), &w, &h, &channels, 4);
+  if (!pixels) {
+    Log::Warning("{}: the window icon could not be read ({})", path, stbi_failure_reason());
+    return;
+  }
+  SDL_Surface* surface =
+      SDL_CreateRGBSurfaceWithFormatFrom(pixels, w, h, 32, w * 4, SDL_PIXELFORMAT_RGBA32);
+  if (surface) {
+    SDL_SetWindowIcon(window, surface);
+    SDL_FreeSurface(surface);
+  }
+  stbi_image_free(pixels);
 }
 
 }  // namespace
@@ -62,6 +79,7 @@ std::unique_ptr<Window> Window::Open(const WindowSettings& settings) {
     return nullptr;  // the destructor releases the video subsystem
   }
   result->window = window;
+  if (!settings.iconPath.empty()) SetIcon(window, settings.iconPath);
   SDL_GLContext context = SDL_GL_CreateContext(window);
   if (!context) {
     Log::Error("window: no OpenGL 3.3 core context: {}", SDL_GetError());
@@ -179,6 +197,12 @@ bool Window::PollEvents(std::vector<InputEvent>& events) {
         out.shift = (e.key.keysym.mod & KMOD_SHIFT) != 0;
         out.ctrl = (e.key.keysym.mod & KMOD_CTRL) != 0;
         out.alt = (e.key.keysym.mod & KMOD_ALT) != 0;
+        break;
+      case SDL_WINDOWEVENT:
+        if (e.window.event != SDL_WINDOWEVENT_FOCUS_LOST && e.window.event != SDL_WINDOWEVENT_HIDDEN &&
+            e.window.event != SDL_WINDOWEVENT_MINIMIZED)
+          continue;
+        out.type = InputEventType::FocusLost;
         break;
       case SDL_TEXTINPUT:
         out.type = InputEventType::TextInput;

@@ -176,6 +176,8 @@ void EventSystem::Deliver(const InputEvent& event) {
     case InputEventType::TextInput:
       TextOrKey(event);
       break;
+    case InputEventType::FocusLost:
+      break;
   }
 }
 

@@ -16,6 +16,7 @@
 #include <filesystem>
 
 #include "engine/core/log.h"
+#include "engine/render/font.h"
 #include "engine/render/renderer.h"
 #include "engine/render/window.h"
 #include "engine/ui/text.h"
@@ -24,7 +25,6 @@ namespace Engine {
 
 namespace {
 
-constexpr const char* FONT_PATH = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 // The view height that overlay sizes are given for; larger views scale them up.
 constexpr float REFERENCE_VIEW_HEIGHT = 960.0f;
 
@@ -161,8 +161,9 @@ std::unique_ptr<ImGuiOverlay> ImGuiOverlay::Create(Window& window, Renderer& ren
   state->viewSize = {view.z, view.w};
   state->scale = std::max(0.75f, static_cast<float>(view.w) / REFERENCE_VIEW_HEIGHT);
   std::error_code error;
-  if (std::filesystem::exists(FONT_PATH, error)) {
-    io.Fonts->AddFontFromFileTTF(FONT_PATH, std::round(16.0f * state->scale));
+  const std::string fontPath = Font::DefaultPath(false);
+  if (std::filesystem::exists(fontPath, error)) {
+    io.Fonts->AddFontFromFileTTF(fontPath.c_str(), std::round(16.0f * state->scale));
   } else {
     ImFontConfig config;
     config.SizePixels = std::round(13.0f * state->scale);
@@ -265,6 +266,7 @@ bool ImGuiOverlay::Captures(const InputEvent& event) const {
       return io.WantTextInput;
     case InputEventType::PointerUp:
     case InputEventType::KeyUp:
+    case InputEventType::FocusLost:
       return false;
   }
   return false;

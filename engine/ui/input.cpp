@@ -29,6 +29,7 @@ int InputState::ButtonOf(const InputEvent& event) {
 void InputState::BeginFrame() {
   keysDown.clear();
   keysUp.clear();
+  focusLost = false;
   std::fill(std::begin(buttonsDown), std::end(buttonsDown), false);
   std::fill(std::begin(buttonsUp), std::end(buttonsUp), false);
 }
@@ -64,6 +65,9 @@ void InputState::Apply(const InputEvent& event) {
       break;
     case InputEventType::TextInput:
       break;
+    case InputEventType::FocusLost:
+      focusLost = true;
+      break;
   }
 }
 
@@ -79,6 +83,7 @@ bool GetMouseButton(int button) { return State().ButtonHeld(button); }
 bool GetMouseButtonUp(int button) { return State().ButtonUp(button); }
 glm::vec2 GetPointerPosition() { return State().PointerPosition(); }
 const std::vector<int>& GetKeyDownEvents() { return State().KeyDownEvents(); }
+bool FocusLostThisFrame() { return State().FocusLost(); }
 
 }  // namespace Input
 

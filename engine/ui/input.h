@@ -33,6 +33,7 @@ class InputState {
   glm::vec2 PointerPosition() const { return pointerPosition; }
   /// Key-down events of this frame in arrival order (auto-repeats excluded).
   const std::vector<int>& KeyDownEvents() const { return keysDown; }
+  bool FocusLost() const { return focusLost; }
 
  private:
   static bool Has(const std::vector<int>& keys, int keyCode);
@@ -41,6 +42,7 @@ class InputState {
   std::vector<int> keysDown, keysHeld, keysUp;
   bool buttonsDown[3] = {}, buttonsHeld[3] = {}, buttonsUp[3] = {};
   int touchesHeld = 0;
+  bool focusLost = false;
   glm::vec2 pointerPosition{0.0f};
 };
 
@@ -56,6 +58,8 @@ bool GetMouseButtonUp(int button);
 /// The last pointer position, screen pixels, y up.
 glm::vec2 GetPointerPosition();
 const std::vector<int>& GetKeyDownEvents();
+/// The window was hidden, minimised or lost the focus since the previous frame.
+bool FocusLostThisFrame();
 }  // namespace Input
 
 }  // namespace Engine

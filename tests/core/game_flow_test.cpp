@@ -62,7 +62,6 @@ TEST_F(GameFlowTest, LevelDataModeBuildsTheFirstLevelInTheGameplayScene) {
   EXPECT_EQ(Manager()->State, GameState::Playing);
   EXPECT_EQ(analytics->Levels(Kind::LevelStarted), std::vector<int>{1});
   ASSERT_EQ(LevelGenerator::I()->levelParent->GetChildCount(), 1);
-  EXPECT_TRUE(Engine::IsDebugConsoleStarted());
 }
 
 TEST_F(GameFlowTest, SceneModeLoadsTheLevelSceneOnTheFirstFrame) {
@@ -127,11 +126,33 @@ TEST_F(GameFlowTest, FailureCarriesTheStartedNumberAndDoesNotAdvance) {
 
 TEST_F(GameFlowTest, FrameRateDisplayFollowsTheConfiguration) {
   StartGame(false);
-  Engine::Resources::Load<CorvaleConfig>(CorvaleConfig::RESOURCE_NAME)->fpsDisplayEnabled = false;
+  Engine::Resources::Load<CorvaleConfig>(CorvaleConfig::RESOURCE_NAME)->fpsDisplayEnabled = true;
   auto* fps = Manager()->GetComponent<FPSDisplay>();
-  ASSERT_TRUE(fps->IsEnabled());
+  fps->SetEnabled(false);
   Frames(1);
-  EXPECT_FALSE(fps->IsEnabled());
+  EXPECT_TRUE(fps->IsEnabled());
+}
+
+// The shipped asset is the player configuration; --dev brings the developer tools back for one run.
+TEST_F(GameFlowTest, DeveloperToolsShowOnlyInTheDeveloperConfiguration) {
+  const struct {
+    const char* name;
+    bool developerFlag;
+    bool expectTools;
+  } cases[] = {{"player configuration", false, false}, {"--dev", true, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    world.reset();
+    world = std::make_unique<Engine::World>();
+    GameStartupOptions options;
+    options.developer = c.developerFlag;
+    ASSERT_TRUE(GameStartup::Start(*world, options));
+    EXPECT_EQ(Engine::IsDebugConsoleStarted(), c.expectTools);
+    Frames(1);
+    auto* fps = Manager()->GetComponent<FPSDisplay>();
+    ASSERT_NE(fps, nullptr);
+    EXPECT_EQ(fps->IsEnabled(), c.expectTools);
+  }
 }
 
 TEST_F(GameFlowTest, MissingConfigurationWarnsAndRunsWithTheDefaults) {

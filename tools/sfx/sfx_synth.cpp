@@ -131,9 +131,35 @@ Engine::PcmSound Win() {
   return Finish(std::move(s));
 }
 
+// Four bars of C, A minor, F and G at 120 beats a minute: soft bass on the beats, a plucked arpeggio on
+// the eighths. Every note dies away inside the loop, so the end joins the start without a seam.
+Engine::PcmSound Music() {
+  constexpr float BEAT = 0.5f;
+  constexpr int BARS = 4;
+  Signal s = Silence(BEAT * 4 * BARS);
+  constexpr std::array<std::array<float, 4>, BARS> CHORDS = {{
+      {130.81f, 261.63f, 329.63f, 392.00f},  // C
+      {110.00f, 220.00f, 261.63f, 329.63f},  // A minor
+      {87.31f, 174.61f, 220.00f, 261.63f},   // F
+      {98.00f, 196.00f, 246.94f, 293.66f},   // G
+  }};
+  constexpr std::array<int, 8> ARPEGGIO = {1, 2, 3, 2, 1, 2, 3, 2};
+  for (int bar = 0; bar < BARS; ++bar) {
+    const auto& chord = CHORDS[static_cast<size_t>(bar)];
+    const float barStart = BEAT * 4 * static_cast<float>(bar);
+    for (int beat = 0; beat < 4; ++beat)
+      Sweep(s, barStart + BEAT * static_cast<float>(beat), BEAT * 0.95f, chord[0], chord[0], 0.55f, 0.01f, 5);
+    for (size_t eighth = 0; eighth < ARPEGGIO.size(); ++eighth) {
+      const float note = chord[static_cast<size_t>(ARPEGGIO[eighth])] * 2;
+      Sweep(s, barStart + BEAT * 0.5f * static_cast<float>(eighth), BEAT * 0.5f, note, note, 0.22f, 0.004f, 9, 0.25f);
+    }
+  }
+  return Finish(std::move(s));
+}
+
 constexpr Effect EFFECTS[] = {
     {"shot", &Shot},       {"hit", &Hit},       {"coin", &Coin}, {"gun_ready", &GunReady},
-    {"upgrade", &Upgrade}, {"bounce", &Bounce}, {"win", &Win},
+    {"upgrade", &Upgrade}, {"bounce", &Bounce}, {"win", &Win},   {"music", &Music},
 };
 
 }  // namespace

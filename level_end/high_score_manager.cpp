@@ -67,16 +67,20 @@ void HighScoreManager::SetHighScoreMeasurePoints(Engine::Transform* startPointTr
   highScoreCheckTr = checkTr;
 }
 
+long HighScoreManager::ShownScore(int score) const {
+  return static_cast<long>(std::nearbyint(highScoreMultiplier * static_cast<float>(score)));
+}
+
 bool HighScoreManager::HighScoreCheck() {
+  lastRunScore = bestScoreCounter;
   const int best = Corvale::SaveManager::SaveManager::LoadValue<int>(Keys::HIGH_SCORE, NO_BEST_SCORE);
   if (bestScoreCounter <= best) {
     bestScoreCounter = 0;
     return false;
   }
   Corvale::SaveManager::SaveManager::SaveValue<int>(Keys::HIGH_SCORE, bestScoreCounter);
-  // The board shows the scaled score, halves going to the even neighbour; the raw counter is stored.
-  const float shown = std::nearbyint(highScoreMultiplier * static_cast<float>(bestScoreCounter));
-  if (scoreText) scoreText->SetText(fmt::format("{}", static_cast<long>(shown)));
+  // The board shows the scaled score; the raw counter is stored.
+  if (scoreText) scoreText->SetText(fmt::format("{}", ShownScore(bestScoreCounter)));
   if (highScoreBoard && highScoreCheckTr) {
     Engine::Transform* board = highScoreBoard.Get();
     board->GetGameObject()->SetActive(true);

@@ -34,6 +34,10 @@ class HighScoreManager : public Corvale::Core::Singleton<HighScoreManager> {
   /// load, so a best shown at the end of one level does not stand in the next one's road.
   void OnLevelLoaded();
   int GetBestScoreCounter() const { return bestScoreCounter; }
+  /// The score of the last checked run, kept after the check clears the counter (the win screen shows it).
+  int GetLastRunScore() const { return lastRunScore; }
+  /// A stored score as the board shows it: scaled by highScoreMultiplier, halves to the even neighbour.
+  long ShownScore(int score) const;
 
   REFLECTED(HighScoreManager);
 
@@ -45,6 +49,7 @@ class HighScoreManager : public Corvale::Core::Singleton<HighScoreManager> {
   Engine::Ref<Engine::Transform> startRefTr;
   Engine::Ref<Engine::Transform> highScoreCheckTr;
   int bestScoreCounter = 0;
+  int lastRunScore = 0;
   glm::vec3 scoreBoardInitScale{1};
   glm::vec3 scoreBoardInitPosition{0};
 };

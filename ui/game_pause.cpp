@@ -6,6 +6,7 @@
 
 REFLECT_TYPE(GamePause) {
   type.Field("pausePanel", &GamePause::pausePanel)
+      .Field("pauseButton", &GamePause::pauseButton)
       .Method("Pause", &GamePause::Pause)
       .Method("Resume", &GamePause::Resume);
 }
@@ -27,4 +28,6 @@ void GamePause::Resume() {
 
 void GamePause::Update() {
   if (Engine::Input::FocusLostThisFrame()) Pause();
+  const bool runOn = Managers::GameManager::I()->CanPlay();
+  if (pauseButton && pauseButton->ActiveSelf() != runOn) pauseButton->SetActive(runOn);
 }

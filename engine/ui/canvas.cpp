@@ -14,11 +14,15 @@ namespace Engine {
 REFLECT_ENUM(RenderMode,
              {{"ScreenSpaceOverlay", RenderMode::ScreenSpaceOverlay}, {"WorldSpace", RenderMode::WorldSpace}});
 
+REFLECT_ENUM(ScreenMatchMode,
+             {{"MatchWidthOrHeight", ScreenMatchMode::MatchWidthOrHeight}, {"Expand", ScreenMatchMode::Expand}});
+
 REFLECT_TYPE(Canvas) {
   type.Field("renderMode", &Canvas::renderMode)
       .Field("sortingOrder", &Canvas::sortingOrder)
       .Field("scaleWithScreenSize", &Canvas::scaleWithScreenSize)
       .Field("referenceResolution", &Canvas::referenceResolution)
+      .Field("screenMatchMode", &Canvas::screenMatchMode)
       .Field("matchWidthOrHeight", &Canvas::matchWidthOrHeight);
 }
 
@@ -68,6 +72,7 @@ float Canvas::ScaleFactorFor(glm::vec2 screenPixels) const {
   // Blending in log space makes a 2x wider, 2x shorter screen meet halfway at 1, not at 1.25.
   const float logWidth = std::log2(screenPixels.x / referenceResolution.x);
   const float logHeight = std::log2(screenPixels.y / referenceResolution.y);
+  if (screenMatchMode == ScreenMatchMode::Expand) return std::exp2(std::min(logWidth, logHeight));
   const float match = std::clamp(matchWidthOrHeight, 0.0f, 1.0f);
   return std::exp2(logWidth + (logHeight - logWidth) * match);
 }

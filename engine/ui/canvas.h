@@ -2,7 +2,9 @@
 // Canvas: the root of a UI tree. A screen-space canvas covers the game view: its Transform sits at the
 // view's centre, scaled so that its children's world positions are screen pixels; with
 // scaleWithScreenSize it works in reference-resolution units, matching the screen's width, height or a
-// blend of both (matchWidthOrHeight 0 = width, 1 = height). A world-space canvas is placed in the scene
+// blend of both (matchWidthOrHeight 0 = width, 1 = height), or in Expand mode by the smaller of the two
+// factors, so that the whole reference rectangle fits on any screen (a narrow phone gets more height, a
+// wide tablet more width, and nothing laid out for the reference is squeezed). A world-space canvas is placed in the scene
 // by its own Transform and RectTransform (labels above objects); it is drawn but takes no pointer events.
 //
 // Draw and hit order: canvases by sortingOrder, then depth first, a parent before its children, siblings
@@ -19,6 +21,7 @@ namespace Engine {
 class Graphic;
 
 enum class RenderMode { ScreenSpaceOverlay, WorldSpace };
+enum class ScreenMatchMode { MatchWidthOrHeight, Expand };
 
 class Canvas final : public Component {
  public:
@@ -26,7 +29,8 @@ class Canvas final : public Component {
   int sortingOrder = 0;
   bool scaleWithScreenSize = true;
   glm::vec2 referenceResolution{1080.0f, 1920.0f};
-  float matchWidthOrHeight = 0.0f;
+  ScreenMatchMode screenMatchMode = ScreenMatchMode::MatchWidthOrHeight;
+  float matchWidthOrHeight = 0.0f;  ///< read in MatchWidthOrHeight mode only
 
   /// Screen pixels per canvas unit for a screen of `screenPixels`; 1 for world-space canvases.
   float ScaleFactorFor(glm::vec2 screenPixels) const;

@@ -129,7 +129,8 @@ TEST(SfxSynthTest, EveryEffectIsAudibleWithHeadroomAndEndsSilent) {
     const PcmSound sound = effect.make();
     EXPECT_EQ(sound.sampleRate, Sfx::SAMPLE_RATE);
     EXPECT_GT(sound.DurationSeconds(), 0.05f);
-    EXPECT_LT(sound.DurationSeconds(), 1.5f);
+    // Effects are short; the music is a loop of a few bars.
+    EXPECT_LT(sound.DurationSeconds(), effect.name == "music" ? 20.0f : 1.5f);
     int peak = 0;
     for (int16_t s : sound.samples) peak = std::max(peak, std::abs(static_cast<int>(s)));
     EXPECT_NEAR(peak / 32767.0f, Sfx::PEAK, 0.01f);

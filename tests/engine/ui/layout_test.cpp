@@ -13,6 +13,7 @@ struct ScreenCase {
   glm::vec2 screen;
   float match;
   float expectedScale;
+  ScreenMatchMode mode = ScreenMatchMode::MatchWidthOrHeight;
 };
 
 class LayoutTest : public UiTest {};
@@ -24,6 +25,10 @@ TEST_F(LayoutTest, ScalerMatchesWidthHeightOrABlend) {
       {"tall phone, width", {1080, 2400}, 0, 1},
       {"tall phone, height", {1080, 2400}, 1, 1.25f},
       {"wide and short, halfway in log space", {2160, 960}, 0.5f, 1},
+      // Expand takes the smaller factor, whatever the match says.
+      {"tall phone, expand", {1080, 2400}, 1, 1, ScreenMatchMode::Expand},
+      {"wide tablet, expand", {1440, 1920}, 0, 1, ScreenMatchMode::Expand},
+      {"small and wide, expand", {1080, 960}, 0, 0.5f, ScreenMatchMode::Expand},
   };
   // A corner badge: anchored and pivoted at the top-right, 20 units in from both edges.
   GameObject* badge = GameObject::Create("badge", canvas->GetTransform());
@@ -34,6 +39,7 @@ TEST_F(LayoutTest, ScalerMatchesWidthHeightOrABlend) {
   for (const ScreenCase& c : cases) {
     SCOPED_TRACE(c.name);
     canvas->matchWidthOrHeight = c.match;
+    canvas->screenMatchMode = c.mode;
     events().SetScreenSize(c.screen);
     Frames(1);
     EXPECT_NEAR(canvas->GetScaleFactor(), c.expectedScale, 1e-4f);

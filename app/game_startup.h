@@ -16,7 +16,7 @@ struct GameStartupOptions {
   bool autoplay = false;          ///< a bot plays through the event system (taps and swerves)
   std::string autoplaySkill = "good";  ///< one of AutoplaySkillNames(); checked by the caller
   uint32_t autoplaySeed = 1;           ///< the bot's own aim noise, apart from the game's random numbers
-  bool developer = false;         ///< the developer configuration for this run, whatever the asset says
+  bool developer = false;              ///< the developer configuration for this run, whatever the asset says
   /// A developer shortcut to the end screens: the level is won (true) or lost (false) once
   /// finishAfterSeconds of game time have passed.
   std::optional<bool> finishWon;

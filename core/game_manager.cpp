@@ -2,9 +2,9 @@
 
 #include "core/corvale_config.h"
 #include "core/fps_display.h"
-#include "engine/content/resources.h"
 #include "core/level_manager_scene_mode.h"
 #include "core/level_manager_so_mode.h"
+#include "engine/content/resources.h"
 #include "engine/core/log.h"
 #include "engine/core/time.h"
 #include "engine/core/world.h"

@@ -9,8 +9,8 @@ REFLECT_TYPE(LevelEnvironment) { type.Field("environmentOptions", &LevelEnvironm
 
 void LevelEnvironment::Start() {
   if (!environmentOptions) {
-    Engine::Log::Warning("LevelEnvironment on '{}': no environment options are assigned; the level keeps the default sky",
-                         GetName());
+    Engine::Log::Warning(
+        "LevelEnvironment on '{}': no environment options are assigned; the level keeps the default sky", GetName());
     return;
   }
   const EnvironmentOptions& options = *environmentOptions;

@@ -23,9 +23,11 @@ REFLECT_TYPE(WinTally) {
       .Field("coinTarget", &WinTally::coinTarget)
       .Field("counterPunchTarget", &WinTally::counterPunchTarget)
       .Field("coinCount", &WinTally::coinCount)
+      .Field("coinDelaySeconds", &WinTally::coinDelaySeconds)
       .Field("coinFlightSeconds", &WinTally::coinFlightSeconds)
       .Field("coinStaggerSeconds", &WinTally::coinStaggerSeconds)
-      .Field("coinSoundIndex", &WinTally::coinSoundIndex);
+      .Field("coinSoundIndex", &WinTally::coinSoundIndex)
+      .Method("FlyCoins", &WinTally::FlyCoins);
 }
 
 using CorvalePackages::HighScoreLevelEnding::HighScoreManager;
@@ -48,12 +50,14 @@ void WinTally::OnUIStateChanged() {
   const UIState state = UIManager::I()->State;
   if (state == shownState) return;
   shownState = state;
+  // Coins still waiting when the player leaves the win screen would land on the next one.
+  if (state != UIState::Won) CancelInvoke("FlyCoins");
   if (state == UIState::Playing) {
     dollarsAtRunStart = Dollars();
     runStarted = true;
   } else if (state == UIState::Won) {
     ShowTally();
-    FlyCoins();
+    Invoke("FlyCoins", coinDelaySeconds);
   }
 }
 

@@ -23,6 +23,8 @@ class WinTally : public Engine::Component {
   /// Punched as each coin lands.
   Engine::Ref<Engine::Transform> counterPunchTarget;
   int coinCount = 8;
+  /// After the win card has come in, so that the coins leave from the earned line.
+  float coinDelaySeconds = 0.7f;
   float coinFlightSeconds = 0.55f;
   float coinStaggerSeconds = 0.07f;
   /// Sound list index played per landing coin.
@@ -33,13 +35,14 @@ class WinTally : public Engine::Component {
 
   /// Dollars earned since the run started (0 before one started).
   float GetMoneyEarned() const;
+  /// Sends the coins on their way; called by name coinDelaySeconds after the win.
+  void FlyCoins();
 
   REFLECTED(WinTally);
 
  private:
   void OnUIStateChanged();
   void ShowTally();
-  void FlyCoins();
   static float Dollars();
 
   float dollarsAtRunStart = 0;

@@ -18,8 +18,8 @@
 #include "engine/storage/key_value_store.h"
 #include "engine/ui/event_system.h"
 #include "engine/ui/imgui_overlay.h"
+#include "engine/ui/internal/ui_renderer.h"
 #include "engine/ui/overlay.h"
-#include "engine/ui/ui_renderer.h"
 
 namespace Engine {
 
@@ -54,6 +54,8 @@ std::optional<int> ParseCommandLine(int argc, char** argv, RunSettings& settings
 }
 
 namespace {
+
+constexpr std::string_view LOG_FILE_NAME = "game.log";
 
 // A scene on its own, as a developer opens it (a gallery, a test scene): the project's layers and tags
 // apply, the game's start-up does not run, the debug console is there.
@@ -99,6 +101,10 @@ int RunGame(const RunSettings& settings, const GameHooks& hooks) {
     std::filesystem::create_directories(settings.dataDir, error);
     SetDefaultStorePath((std::filesystem::path(settings.dataDir) / SAVE_FILE_NAME).string());
   }
+  // The whole log of the run beside the save file, for a player's report; the console counts repeats.
+  Log::OpenFile(
+      (std::filesystem::path(settings.dataDir.empty() ? DefaultSaveDirectory() : settings.dataDir) / LOG_FILE_NAME)
+          .string());
   Random::InitState(settings.seedGiven
                         ? settings.seed
                         : static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()));
@@ -162,7 +168,8 @@ int RunGame(const RunSettings& settings, const GameHooks& hooks) {
       const FrameStats& stats = renderer.GetStats();
       const UiRenderer* ui = world.FindSubsystem<UiRenderer>();
       Log::Info("screenshot written to {} (last frame: 3D {} draw calls, {} triangles, {} instances; UI {} draw calls)",
-                settings.screenshotPath, stats.drawCalls, stats.triangles, stats.instances, ui ? ui->GetStats().drawCalls : 0);
+                settings.screenshotPath, stats.drawCalls, stats.triangles, stats.instances,
+                ui ? ui->GetStats().drawCalls : 0);
     } else {
       exitCode = 1;
     }

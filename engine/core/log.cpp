@@ -1,14 +1,19 @@
 #include "engine/core/log.h"
 
-#include <spdlog/sinks/basic_file_sink.h>
+#include <spdlog/sinks/dup_filter_sink.h>
+#include <spdlog/sinks/rotating_file_sink.h>
 #include <spdlog/sinks/stdout_sinks.h>
 #include <spdlog/spdlog.h>
 
 #include <algorithm>
+#include <chrono>
 #include <mutex>
 
 namespace Engine {
 namespace {
+
+// Repeats of a console line closer together than this are counted, not shown.
+constexpr std::chrono::seconds CONSOLE_REPEAT_WINDOW{10};
 
 struct LogState {
   std::mutex mutex;
@@ -44,7 +49,10 @@ void Write(LogLevel level, std::string message) {
     std::lock_guard lock(state.mutex);
     if (state.consoleEnabled && level >= state.consoleMinimum) {
       if (!state.console) {
-        state.console = std::make_shared<spdlog::logger>("console", std::make_shared<spdlog::sinks::stderr_sink_mt>());
+        // A warning that fires every frame would otherwise bury everything else on the console.
+        auto filter = std::make_shared<spdlog::sinks::dup_filter_sink_mt>(CONSOLE_REPEAT_WINDOW);
+        filter->add_sink(std::make_shared<spdlog::sinks::stderr_sink_mt>());
+        state.console = std::make_shared<spdlog::logger>("console", std::move(filter));
         state.console->set_pattern("[%l] %v");
       }
       state.console->log(ToSpd(level), message);
@@ -77,9 +85,10 @@ void SetConsole(bool enabled, LogLevel minimum) {
   State().consoleMinimum = minimum;
 }
 
-bool OpenFile(const std::string& path) {
+bool OpenFile(const std::string& path, size_t maxBytes, size_t keptFiles) {
   try {
-    auto logger = std::make_shared<spdlog::logger>("file", std::make_shared<spdlog::sinks::basic_file_sink_mt>(path));
+    auto logger = std::make_shared<spdlog::logger>(
+        "file", std::make_shared<spdlog::sinks::rotating_file_sink_mt>(path, maxBytes, keptFiles));
     logger->set_pattern("%Y-%m-%d %H:%M:%S.%e [%l] %v");
     std::lock_guard lock(State().mutex);
     State().file = std::move(logger);
@@ -88,6 +97,11 @@ bool OpenFile(const std::string& path) {
     Warning("log file {}: {}", path, e.what());
     return false;
   }
+}
+
+void CloseFile() {
+  std::lock_guard lock(State().mutex);
+  State().file.reset();
 }
 
 std::string_view LevelName(LogLevel level) {

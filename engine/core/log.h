@@ -1,5 +1,7 @@
 #pragma once
 // The engine's log: leveled lines sent to every registered sink (console, file, in-memory capture).
+// The console shows a line repeated back to back once, then how many repeats it skipped; the file and
+// the sinks get every line.
 
 #include <fmt/format.h>
 
@@ -45,8 +47,11 @@ void AddSink(std::shared_ptr<LogSink> sink);
 void RemoveSink(const LogSink* sink);
 /// Console output at or above `minimum`; `enabled` false silences the console entirely.
 void SetConsole(bool enabled, LogLevel minimum = LogLevel::Info);
-/// Also appends every line to the file at `path` (created or appended). Returns false when it cannot.
-bool OpenFile(const std::string& path);
+/// Also writes every line to the file at `path` (created or appended); past `maxBytes` it rotates to
+/// `path`.1 ... `path`.`keptFiles`, the oldest dropped. Returns false (logged) when it cannot.
+bool OpenFile(const std::string& path, size_t maxBytes = 5 * 1024 * 1024, size_t keptFiles = 3);
+/// Closes the file OpenFile opened; later lines go to the console and the sinks only.
+void CloseFile();
 std::string_view LevelName(LogLevel level);
 
 }  // namespace Log

@@ -81,7 +81,8 @@ std::string Font::DefaultPath(bool bold) {
   std::error_code error;
   if (std::filesystem::is_regular_file(shipped, error)) return shipped.string();
   Log::Warning("{}: the game's font is missing; using the system's DejaVu Sans", shipped.string());
-  return bold ? "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf" : "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+  return bold ? "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf"
+              : "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 }
 
 const GlyphQuad& Font::Glyph(uint32_t codePoint) const {

@@ -38,8 +38,7 @@ void SetIcon(SDL_Window* window, const std::string& path) {
     Log::Warning("{}: the window icon could not be read ({})", path, stbi_failure_reason());
     return;
   }
-  SDL_Surface* surface =
-      SDL_CreateRGBSurfaceWithFormatFrom(pixels, w, h, 32, w * 4, SDL_PIXELFORMAT_RGBA32);
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(pixels, w, h, 32, w * 4, SDL_PIXELFORMAT_RGBA32);
   if (surface) {
     SDL_SetWindowIcon(window, surface);
     SDL_FreeSurface(surface);

@@ -25,7 +25,7 @@ struct WindowSettings {
   bool vsync = true;
   bool offscreen = false;  ///< no display: SDL's offscreen driver (EGL pbuffer)
   int msaaSamples = 4;     ///< anti-aliasing of the 3D view; 0 or 1 turns it off
-  std::string iconPath;    ///< PNG shown as the window's icon; empty or unreadable: the system's
+  std::string iconPath{};  ///< PNG shown as the window's icon; empty or unreadable: the system's
 };
 
 class Window {

@@ -4,8 +4,8 @@
 // scaleWithScreenSize it works in reference-resolution units, matching the screen's width, height or a
 // blend of both (matchWidthOrHeight 0 = width, 1 = height), or in Expand mode by the smaller of the two
 // factors, so that the whole reference rectangle fits on any screen (a narrow phone gets more height, a
-// wide tablet more width, and nothing laid out for the reference is squeezed). A world-space canvas is placed in the scene
-// by its own Transform and RectTransform (labels above objects); it is drawn but takes no pointer events.
+// wide tablet more width, and nothing laid out for the reference is squeezed). A world-space canvas is placed in the
+// scene by its own Transform and RectTransform (labels above objects); it is drawn but takes no pointer events.
 //
 // Draw and hit order: canvases by sortingOrder, then depth first, a parent before its children, siblings
 // in order; later is on top.

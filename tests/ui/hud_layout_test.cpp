@@ -90,7 +90,9 @@ class HudLayoutTest : public Corvale::Testing::FlowTest, public ::testing::WithP
       EXPECT_TRUE(rect.min.x >= -1 && rect.min.y >= -1 && rect.max.x <= GetParam().pixels.x + 1 &&
                   rect.max.y <= GetParam().pixels.y + 1)
           << path << " leaves the screen";
-      if (keepOffRoad) EXPECT_FALSE(Overlap(rect, road)) << path << " covers the road ahead";
+      if (keepOffRoad) {
+        EXPECT_FALSE(Overlap(rect, road)) << path << " covers the road ahead";
+      }
       rects.push_back(rect);
     }
     for (size_t i = 0; i < rects.size(); ++i)
@@ -101,11 +103,14 @@ class HudLayoutTest : public Corvale::Testing::FlowTest, public ::testing::WithP
   GameObject* canvas = nullptr;
 };
 
-const std::vector<std::string> START = {
-    "Screens/GamePanel/LevelNumber", "Screens/StartPanel/SettingsButton", "Screens/MoneyPanel",
-    "Screens/StartPanel/TapToStart", "Screens/IncrementalStart/UpgradePanel/FireRateUpgrade",
-    "Screens/IncrementalStart/UpgradePanel/PowerUpgrade", "Screens/IncrementalStart/UpgradePanel/IncomeUpgrade",
-    "GunLevelUI"};
+const std::vector<std::string> START = {"Screens/GamePanel/LevelNumber",
+                                        "Screens/StartPanel/SettingsButton",
+                                        "Screens/MoneyPanel",
+                                        "Screens/StartPanel/TapToStart",
+                                        "Screens/IncrementalStart/UpgradePanel/FireRateUpgrade",
+                                        "Screens/IncrementalStart/UpgradePanel/PowerUpgrade",
+                                        "Screens/IncrementalStart/UpgradePanel/IncomeUpgrade",
+                                        "GunLevelUI"};
 const std::vector<std::string> PLAYING = {"Screens/GamePanel/LevelNumber", "Screens/GamePanel/PauseButton",
                                           "Screens/GamePanel/Progress", "Screens/MoneyPanel", "GunLevelUI"};
 
@@ -142,6 +147,6 @@ TEST_P(HudLayoutTest, EveryScreenKeepsItsElementsApartAndTheRoadAheadClear) {
 INSTANTIATE_TEST_SUITE_P(Screens, HudLayoutTest,
                          ::testing::Values(ScreenSize{"Reference", {1080, 1920}}, ScreenSize{"Wide", {1440, 1920}},
                                            ScreenSize{"Narrow", {1080, 2400}}),
-                         [](const ::testing::TestParamInfo<ScreenSize>& info) { return info.param.name; });
+                         [](const auto& screen) { return screen.param.name; });
 
 }  // namespace

@@ -66,10 +66,15 @@ void RoadGenerator::GenerateRoads() {
       part->Wake();
     }
     // The generator stands at the world origin, so its local coordinates are world coordinates.
-    if (i == roadCount - 1 && endObjTr)
-      endObjTr->SetPosition({lastSpawnedPos.x, lastSpawnedPos.y, lastSpawnedPos.z + levelEndOffSet});
+    if (i == roadCount - 1 && endObjTr) endObjTr->SetPosition(GetEndPosition());
   }
   Engine::Log::Warning("Roads has been generated.");
+}
+
+glm::vec3 RoadGenerator::GetEndPosition() const {
+  glm::vec3 end = roadStartPointTr ? roadStartPointTr->GetLocalPosition() : glm::vec3(0.0f);
+  end.z += static_cast<float>(roadCount - 1) * dstBetweenRoadParts + levelEndOffSet;
+  return end;
 }
 
 void RoadGenerator::ClearGeneratedRoads() {

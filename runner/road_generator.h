@@ -38,6 +38,9 @@ class RoadGenerator : public Engine::Component {
 
   /// What the editor command runs: clears the parts made before and builds the road again.
   void GenerateRoads();
+  /// Where the level-end object goes: levelEndOffSet past the last road position, in the generator's
+  /// own coordinates (the world's, as the generator stands at the origin). Needs a roadCount of 1 or more.
+  glm::vec3 GetEndPosition() const;
   /// Destroys the parts made before (at the end of the frame); parts already gone become gaps.
   void ClearGeneratedRoads();
 

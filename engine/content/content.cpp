@@ -11,6 +11,7 @@
 #include "engine/content/internal/asset_path.h"
 #include "engine/content/internal/content_internal.h"
 #include "engine/core/log.h"
+#include "engine/core/name_suggestion.h"
 
 namespace Engine {
 
@@ -345,7 +346,14 @@ Asset* ContentAccess::AssetForReference(FileContext& site, std::string_view give
   if (typeName == document->end() || !typeName->is_string())
     return broken("/type", "a data asset needs \"type\": the name of its type");
   const TypeInfo* type = TypeRegistry::Current().Find(typeName->get<std::string>());
-  if (!type || !type->registered) return broken("/type", "unknown type '" + typeName->get<std::string>() + "'");
+  if (!type || !type->registered) {
+    std::vector<std::string> assetTypes;
+    for (const TypeInfo* known : TypeRegistry::Current().All())
+      if (known->registered && known->category == TypeCategory::Asset) assetTypes.push_back(known->shortName);
+    std::sort(assetTypes.begin(), assetTypes.end());
+    return broken("/type", "unknown type '" + typeName->get<std::string>() + "'" +
+                               DidYouMean(typeName->get<std::string>(), assetTypes));
+  }
   Object* made = type->category == TypeCategory::Asset && type->create ? type->create() : nullptr;
   auto* asset = dynamic_cast<Asset*>(made);
   if (!asset) {

@@ -4,10 +4,12 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <functional>
 
 #include "engine/content/internal/content_internal.h"
 #include "engine/core/layers.h"
+#include "engine/core/name_suggestion.h"
 #include "engine/core/transform.h"
 
 namespace Engine {
@@ -25,6 +27,18 @@ bool Contains(std::initializer_list<std::string_view> keys, std::string_view key
   return std::find(keys.begin(), keys.end(), key) != keys.end();
 }
 
+std::vector<std::string> ComponentTypeNames() {
+  std::vector<std::string> names;
+  for (const TypeInfo* type : TypeRegistry::Current().All())
+    if (type->registered && type->category == TypeCategory::Component) names.push_back(type->shortName);
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+std::string UnknownKey(const std::string& key, std::initializer_list<std::string_view> known) {
+  return "unknown key '" + key + "'" + DidYouMean(key, std::vector<std::string>(known.begin(), known.end()));
+}
+
 const TypeInfo* FindComponentType(FileContext& file, const json& name, const std::string& pointer) {
   if (!name.is_string()) {
     file.Report(pointer, "expected a component type name, got " + Describe(name));
@@ -33,7 +47,7 @@ const TypeInfo* FindComponentType(FileContext& file, const json& name, const std
   const std::string& typeName = name.get_ref<const std::string&>();
   const TypeInfo* type = TypeRegistry::Current().Find(typeName);
   if (!type || !type->registered) {
-    file.Report(pointer, "unknown type '" + typeName + "'");
+    file.Report(pointer, "unknown type '" + typeName + "'" + DidYouMean(typeName, ComponentTypeNames()));
     return nullptr;
   }
   if (type->category != TypeCategory::Component) {
@@ -59,7 +73,7 @@ class TreeBuilder {
       return nullptr;
     }
     for (const auto& [key, unused] : entry.items())
-      if (!Contains(OBJECT_KEYS, key)) file.Report(ChildPointer(pointer, key), "unknown key '" + key + "'");
+      if (!Contains(OBJECT_KEYS, key)) file.Report(ChildPointer(pointer, key), UnknownKey(key, OBJECT_KEYS));
 
     GameObject* object = nullptr;
     if (const auto path = entry.find("template"); path != entry.end()) {
@@ -192,7 +206,8 @@ class TreeBuilder {
         }
       } else if (key == "tag") {
         if (!value.is_string() || !Tags::Exists(value.get<std::string>())) {
-          file.Report(at, "unknown tag " + Describe(value) + "; tags are listed in project.json");
+          file.Report(at, "unknown tag " + Describe(value) + "; tags are listed in project.json" +
+                              (value.is_string() ? DidYouMean(value.get<std::string>(), Tags::All()) : ""));
         } else {
           object.SetTag(value.get<std::string>());
         }
@@ -227,7 +242,7 @@ class TreeBuilder {
         if (ReadValue(file, ValueTypeOf<glm::quat>(), &rotation, value, at))
           object.GetTransform()->SetLocalRotation(rotation);
       } else if (!Contains(known, key)) {
-        file.Report(at, "unknown key '" + key + "'");
+        file.Report(at, UnknownKey(key, OBJECT_KEYS));
       }
     }
   }
@@ -298,7 +313,7 @@ std::vector<GameObject*> BuildSceneObjects(FileContext& file, const json& scene,
     return roots;
   }
   for (const auto& [key, unused] : scene.items())
-    if (key != "objects") file.Report(ChildPointer("", key), "unknown key '" + key + "'");
+    if (key != "objects") file.Report(ChildPointer("", key), UnknownKey(key, {"objects"}));
   const auto objects = scene.find("objects");
   if (objects == scene.end() || !objects->is_array()) {
     file.Report("/objects", "a scene needs \"objects\": a list of root objects");

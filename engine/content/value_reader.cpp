@@ -2,11 +2,13 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
 #include "engine/content/internal/content_internal.h"
 #include "engine/core/log.h"
+#include "engine/core/name_suggestion.h"
 #include "engine/core/transform.h"
 #include "engine/core/wired_event.h"
 
@@ -306,7 +308,11 @@ bool ResolveObjectRef(FileContext& file, const json& node, const std::string& po
   }
   const auto found = file.ids.find(name);
   if (found == file.ids.end()) {
-    file.Report(ChildPointer(pointer, "id"), "no object or component with id '" + name + "' in this file");
+    std::vector<std::string> ids;
+    for (const auto& entry : file.ids) ids.push_back(entry.first);
+    std::sort(ids.begin(), ids.end());
+    file.Report(ChildPointer(pointer, "id"),
+                "no object or component with id '" + name + "' in this file" + DidYouMean(name, ids));
     return false;
   }
   out = found->second;
@@ -482,11 +488,15 @@ void ReadFields(FileContext& file, const TypeInfo& type, void* owner, const json
       if (file.unknownFieldsIgnored) {
         Log::Warning("{}: {}: {} has no field '{}'; ignored", file.file, at, type.shortName, key);
       } else {
-        file.Report(at, fmt::format("{} has no field '{}'", type.shortName, key));
+        std::vector<std::string> names;
+        type.ForEachField([&](const FieldInfo& known) { names.push_back(known.name); });
+        file.Report(at, fmt::format("{} has no field '{}'{}", type.shortName, key, DidYouMean(key, names)));
       }
       continue;
     }
-    ReadValue(file, *field->type, field->address(owner), value, at, depth);
+    void* address = field->address(owner);
+    if (!ReadValue(file, *field->type, address, value, at, depth) || !field->check) continue;
+    if (const std::string problem = field->check(address); !problem.empty()) file.Report(at, problem);
   }
 }
 

@@ -1,6 +1,7 @@
 #include "engine/core/reflection.h"
 
 #include <algorithm>
+#include <cassert>
 
 namespace Engine {
 
@@ -116,7 +117,13 @@ void MarkRegistered(TypeInfo& type) { type.registered = true; }
 void SetBase(TypeInfo& type, std::type_index base) { type.baseType = base; }
 
 void AddField(TypeInfo& type, std::string name, const ValueType& valueType, std::function<void*(void*)> address) {
-  type.fields.push_back(FieldInfo{std::move(name), &valueType, std::move(address)});
+  type.fields.push_back(FieldInfo{std::move(name), &valueType, std::move(address), {}});
+}
+
+void CheckLastField(TypeInfo& type, const ValueType& valueType, std::function<std::string(const void*)> check) {
+  assert(!type.fields.empty() && type.fields.back().type == &valueType &&
+         "Check() takes the type of the field declared just before it");
+  type.fields.back().check = std::move(check);
 }
 
 void AddMethod(TypeInfo& type, std::string name, ParamKind param,

@@ -31,6 +31,8 @@ struct FieldInfo {
   const ValueType* type;
   /// The field inside `owner`, where owner is an Object* for object types and the struct itself otherwise.
   std::function<void*(void* owner)> address;
+  /// What is wrong with a value that content just gave the field (empty: nothing); none checks nothing.
+  std::function<std::string(const void* value)> check;
 };
 
 struct MethodInfo {

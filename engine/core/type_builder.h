@@ -118,6 +118,8 @@ TypeInfo& EntryOf(const std::type_info& type, TypeCategory category, uint32_t ho
 void MarkRegistered(TypeInfo& type);
 void SetBase(TypeInfo& type, std::type_index base);
 void AddField(TypeInfo& type, std::string name, const ValueType& valueType, std::function<void*(void*)> address);
+/// Gives the field declared last a check; that field must be of `valueType` (asserted).
+void CheckLastField(TypeInfo& type, const ValueType& valueType, std::function<std::string(const void*)> check);
 void AddMethod(TypeInfo& type, std::string name, ParamKind param,
                std::function<void(Object& target, const MethodArg& argument)> invoke);
 void AddEnum(std::type_index type, std::string name, std::vector<std::pair<std::string, int64_t>> values);
@@ -310,6 +312,15 @@ class TypeBuilder {
     F T::*own = member;
     detail::AddField(info, std::move(name), ValueTypeOf<F>(),
                      [own](void* owner) -> void* { return &(Self(owner)->*own); });
+    return *this;
+  }
+
+  /// Checks every value content gives the field declared just before: `check` names the problem (the
+  /// content reader reports it at the field) or returns an empty text.
+  template <class F>
+  TypeBuilder& Check(std::string (*check)(const F&)) {
+    detail::CheckLastField(info, ValueTypeOf<F>(),
+                           [check](const void* value) { return check(*static_cast<const F*>(value)); });
     return *this;
   }
 

@@ -1,11 +1,29 @@
 #include "engine/render/mesh_filter.h"
 
+#include <fmt/format.h>
+
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
+#include "engine/core/name_suggestion.h"
+#include "engine/core/reflection.h"
 
 namespace Engine {
 
-REFLECT_TYPE(MeshFilter) { type.Field("mesh", &MeshFilter::mesh).Field("primitive", &MeshFilter::primitive); }
+namespace {
+
+std::string CheckPrimitiveName(const std::string& name) {
+  if (name.empty() || PrimitiveFromName(name)) return {};
+  std::vector<std::string> names;
+  if (const EnumInfo* info = TypeRegistry::Current().FindEnum(std::type_index(typeid(PrimitiveType))))
+    for (const auto& [known, value] : info->values) names.push_back(known);
+  return fmt::format("no built-in mesh is called '{}'{}", name, DidYouMean(name, names));
+}
+
+}  // namespace
+
+REFLECT_TYPE(MeshFilter) {
+  type.Field("mesh", &MeshFilter::mesh).Field("primitive", &MeshFilter::primitive).Check(&CheckPrimitiveName);
+}
 
 Mesh* MeshFilter::GetSharedMesh() const {
   if (Mesh* own = mesh.Get()) return own;

@@ -140,17 +140,3 @@ Engine::Routine CubeObstacle::CollectParts() {
     Engine::Tweens::Scale(part, 0.0f, collectTime * cubePartScaleNormalizer).SetEase(Engine::Ease::OutQuad);
   }
 }
-
-bool CubeObstacle::IsPlayerCollider(const Engine::Collider* other) {
-  if (!other) return false;
-  const Engine::Collider* player = GunController::I()->gunCollider.Get();
-  return player && player == other;
-}
-
-void CubeObstacle::OnTriggerStay(Engine::Collider* other) {
-  if (IsPlayerCollider(other)) GunController::I()->isInCubeObstacle = true;
-}
-
-void CubeObstacle::OnTriggerExit(Engine::Collider* other) {
-  if (IsPlayerCollider(other)) GunController::I()->isInCubeObstacle = false;
-}

@@ -2,7 +2,8 @@
 // CubeObstacle: a count obstacle built as a cube that breaks into parts. The first hit swaps the whole
 // cube for its parts; later hits shrink the parts, then shake them; at zero the parts burst apart and,
 // after a pause, fly one by one into the gun's experience target, each worth the data's experience.
-// It also tells the gun controller while it overlaps the player, since hits then do not count.
+// While it overlaps the player, the gun's contact handling knows it as an ICubeObstacle, and hits do
+// not count.
 
 #include "engine/core/game_object.h"
 #include "engine/core/ref.h"
@@ -10,8 +11,9 @@
 #include "engine/render/material.h"
 #include "obstacles/count_obstacle_base.h"
 #include "obstacles/cube_obstacle_data.h"
+#include "shooting/i_cube_obstacle.h"
 
-class CubeObstacle : public CountObstacleBase {
+class CubeObstacle : public CountObstacleBase, public ICubeObstacle {
  public:
   /// The intact cube, shown until the first hit.
   Engine::Ref<Engine::GameObject> cube;
@@ -39,9 +41,6 @@ class CubeObstacle : public CountObstacleBase {
   /// The health label goes at once whatever `delay` says; the parts burst.
   void Death(float delay) override;
 
-  void OnTriggerStay(Engine::Collider* other) override;
-  void OnTriggerExit(Engine::Collider* other) override;
-
   REFLECTED(CubeObstacle);
 
  private:
@@ -49,5 +48,4 @@ class CubeObstacle : public CountObstacleBase {
   void Demolish();
   Engine::Routine CollectParts();
   static glm::vec3 GetRandomForce();
-  static bool IsPlayerCollider(const Engine::Collider* other);
 };

@@ -27,9 +27,10 @@ class GunController : public Corvale::Core::Singleton<GunController> {
   static inline Engine::Event<> onRunStarted;
 
   GunState currentState = GunState::Idle;
+
+  // The level designer's settings.
   /// Entering Idle keeps the previous run's experience and gun level.
   bool testMode = false;
-  float totalExp = 0;
   /// In ascending order of targetExp; index i is the gun of level i + 1; the first needs targetExp <= 0.
   std::vector<Engine::Ref<Gun>> gunList;
   Engine::Ref<Engine::GameObject> gunLevelCanvas;
@@ -45,16 +46,6 @@ class GunController : public Corvale::Core::Singleton<GunController> {
   Engine::Ref<Engine::TextMesh> totalPowerText;
   /// Where experience pieces fly to.
   Engine::Ref<Engine::Transform> expCollectTarget;
-  float gunLevelBarTargetFillAmount = 0;
-  /// Set while the bar first runs to full on a level-up.
-  bool resetGunLevelBar = false;
-  Engine::Tween gunLevelBarTween;
-  Engine::Ref<Gun> currentGun;
-  /// The player's trigger; its centre and height follow the held gun.
-  Engine::Ref<Engine::CapsuleCollider> gunCollider;
-  /// 1-based; 0 only while a run is being reset.
-  int gunLevel = 0;
-  bool isInCubeObstacle = false;
 
   void SetState(GunState newState);
   void IncreaseTotalExp(float expValue);
@@ -77,6 +68,9 @@ class GunController : public Corvale::Core::Singleton<GunController> {
   void Update() override;
   /// The player's contacts with the road: money, bouncers, the finish and the first hex, which ends the run.
   void OnTriggerEnter(Engine::Collider* other) override;
+  /// A cube obstacle's collider inside the player's raises IsInCubeObstacle; its leaving clears it.
+  void OnTriggerStay(Engine::Collider* other) override;
+  void OnTriggerExit(Engine::Collider* other) override;
   /// Completes the level; run by name a moment after a hex stops a run without a new best score.
   void DelayedGameWon();
 
@@ -86,6 +80,18 @@ class GunController : public Corvale::Core::Singleton<GunController> {
   static constexpr float BAR_STEP_SECONDS = 0.1f;
   static constexpr float BAR_FULL_SECONDS = 0.5f;
   static constexpr float POWER_PUNCH_SECONDS = 0.2f;
+
+  float totalExp = 0;
+  float gunLevelBarTargetFillAmount = 0;
+  /// Set while the bar first runs to full on a level-up.
+  bool resetGunLevelBar = false;
+  Engine::Tween gunLevelBarTween;
+  Engine::Ref<Gun> currentGun;
+  /// The player's trigger; its centre and height follow the held gun.
+  Engine::Ref<Engine::CapsuleCollider> gunCollider;
+  /// 1-based; 0 only while a run is being reset.
+  int gunLevel = 0;
+  bool isInCubeObstacle = false;
 
   void EnterPlaying();
   void EnterWon();

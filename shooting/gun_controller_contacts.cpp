@@ -1,5 +1,5 @@
 // The gun controller's contact handling: one ordered chain of cases for whatever enters the player's
-// trigger; each object gets the first case it matches.
+// trigger, each object getting the first case it matches; and the cube obstacles staying inside it.
 
 #include "camera/cam_transition_handler.h"
 #include "core/game_manager.h"
@@ -8,6 +8,7 @@
 #include "runner/i_bounceable.h"
 #include "shooting/gun_controller.h"
 #include "shooting/i_collectable.h"
+#include "shooting/i_cube_obstacle.h"
 #include "shooting/i_level_end_contact.h"
 
 namespace {
@@ -39,6 +40,14 @@ void GunController::OnTriggerEnter(Engine::Collider* other) {
     CorvalePackages::CameraTransition::CamTransitionHandler::I()->CamTransitionVirtual(
         LEVEL_END_CAM, 1, Engine::CameraBlendStyle::Linear);
   }
+}
+
+void GunController::OnTriggerStay(Engine::Collider* other) {
+  if (other->GetGameObject()->GetComponent<ICubeObstacle>()) isInCubeObstacle = true;
+}
+
+void GunController::OnTriggerExit(Engine::Collider* other) {
+  if (other->GetGameObject()->GetComponent<ICubeObstacle>()) isInCubeObstacle = false;
 }
 
 void GunController::DelayedGameWon() { Managers::GameManager::I()->LevelCompleted(); }

@@ -231,7 +231,7 @@ TEST_F(CountObstacleTest, AnObstacleWithoutMoneyStillDies) {
 
 TEST_F(CountObstacleTest, ACubeHitWhileThePlayerIsInsideACubeIgnoresTheHit) {
   CubeObstacle* cube = MakeCube({.health = 10});
-  controller->isInCubeObstacle = true;
+  controller->OnTriggerStay(cube->obstacleCollider.Get());
   cube->TakeDamage(4);
   Frames(5, FRAME);
   EXPECT_EQ(cube->GetHealth(), 10);
@@ -240,7 +240,7 @@ TEST_F(CountObstacleTest, ACubeHitWhileThePlayerIsInsideACubeIgnoresTheHit) {
   EXPECT_TRUE(cube->cube->ActiveSelf()) << "no hit animation: the cube is still whole";
   EXPECT_EQ(cube->currentHitCountForScaleDown, 0);
 
-  controller->isInCubeObstacle = false;
+  controller->OnTriggerExit(cube->obstacleCollider.Get());
   cube->TakeDamage(4);
   EXPECT_EQ(cube->GetHealth(), 6);
   EXPECT_EQ(OneShots(), std::vector<HapticType>{HIT_HAPTIC});
@@ -294,16 +294,27 @@ TEST_F(CountObstacleTest, TwentyPartsWorthTwoEachBringFortyExperienceAfterTheDel
   EXPECT_NE(cube->GetGameObject(), nullptr) << "the emptied cube stays";
 }
 
-TEST_F(CountObstacleTest, OnlyThePlayersColliderRaisesAndClearsTheInCubeFlag) {
+TEST_F(CountObstacleTest, OnlyACubesColliderInsideThePlayersRaisesAndClearsTheInCubeFlag) {
   CubeObstacle* cube = MakeCube({});
+  Engine::Collider* cubeCollider = cube->obstacleCollider.Get();
   auto* stranger = GameObject::Create("Crate")->AddComponent<Engine::BoxCollider>();
-  cube->OnTriggerStay(stranger);
+  controller->OnTriggerStay(stranger);
   EXPECT_FALSE(controller->IsInCubeObstacle());
-  cube->OnTriggerStay(playerCollider);
+  controller->OnTriggerStay(cubeCollider);
   EXPECT_TRUE(controller->IsInCubeObstacle());
-  cube->OnTriggerExit(stranger);
+  controller->OnTriggerExit(stranger);
   EXPECT_TRUE(controller->IsInCubeObstacle());
-  cube->OnTriggerExit(playerCollider);
+  controller->OnTriggerExit(cubeCollider);
+  EXPECT_FALSE(controller->IsInCubeObstacle());
+}
+
+TEST_F(CountObstacleTest, TheFlagFollowsACubeThatThePhysicsFindsInsideThePlayer) {
+  CubeObstacle* cube = MakeCube({});
+  cube->GetTransform()->SetPosition(glm::vec3(0.0f));
+  Frames(3, FRAME);
+  EXPECT_TRUE(controller->IsInCubeObstacle());
+  cube->GetTransform()->SetPosition({0, 0, 50});
+  Frames(3, FRAME);
   EXPECT_FALSE(controller->IsInCubeObstacle());
 }
 

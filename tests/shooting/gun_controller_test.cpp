@@ -42,9 +42,8 @@ TEST_F(GunControllerTest, TheFirstFrameSetsUpTheRunOnTheFirstGun) {
   EXPECT_FALSE(guns[1]->GetGameObject()->ActiveSelf());
   EXPECT_FALSE(guns[2]->GetGameObject()->ActiveSelf());
 
-  EXPECT_EQ(controller->gunCollider, controller->GetComponent<Engine::CapsuleCollider>());
-  EXPECT_FLOAT_EQ(controller->gunCollider->GetHeight(), 3);
-  EXPECT_EQ(controller->gunCollider->GetCenter(), glm::vec3(0, 0.5f, 0));
+  EXPECT_FLOAT_EQ(controller->GetComponent<Engine::CapsuleCollider>()->GetHeight(), 3);
+  EXPECT_EQ(controller->GetComponent<Engine::CapsuleCollider>()->GetCenter(), glm::vec3(0, 0.5f, 0));
   EXPECT_EQ(controller->totalPowerCanvas->GetTransform()->GetLocalPosition(), glm::vec3(0, 2, 0));
   EXPECT_EQ(controller->totalPowerText->GetText(), "5");
 
@@ -105,7 +104,7 @@ TEST_F(GunControllerTest, ALevelUpMidRunKeepsShapeAndPowersAndRunsTheBarFullThen
   EXPECT_EQ(controller->totalPowerText->GetText(), "34");
   EXPECT_TRUE(GunAnimatorOf(second).GetBool("isShooting"));
   EXPECT_FLOAT_EQ(GunAnimatorOf(second).GetFloat("fireRate"), INITIAL_FIRE_RATE);
-  EXPECT_FLOAT_EQ(controller->gunCollider->GetHeight(), 4);
+  EXPECT_FLOAT_EQ(controller->GetComponent<Engine::CapsuleCollider>()->GetHeight(), 4);
   EXPECT_EQ(UpgradeHaptics(), 1);
   EXPECT_EQ(UpgradeEffects(), 1);
   EXPECT_EQ(controller->currentGunImage->sprite, second.GetGunData()->gunSprite);
@@ -127,7 +126,7 @@ TEST_F(GunControllerTest, ALevelUpMidRunKeepsShapeAndPowersAndRunsTheBarFullThen
   EXPECT_TRUE(std::is_sorted(drop + 1, fills.end()));
   EXPECT_NEAR(fills[12], 1.0f / 15.0f, 1e-5f);
   EXPECT_NEAR(fills.back(), 1.0f / 15.0f, 1e-5f);
-  EXPECT_FALSE(controller->resetGunLevelBar);
+  EXPECT_FALSE(Engine::Tweens::IsTweening(controller->gunLevelBar)) << "the bar has come to rest";
 
   // The new barrels have flown into the old shape's places.
   EXPECT_NEAR(second.GetBarrelList()[1][1]->GetTransform()->GetLocalPosition().x, D, 1e-4f);
@@ -181,7 +180,7 @@ TEST_F(GunControllerTest, WonStopsShootingMovementAndEveryTween) {
 
   EXPECT_EQ(controller->currentState, GunState::Won);
   EXPECT_FALSE(GunAnimatorOf(*guns[0]).GetBool("isShooting"));
-  EXPECT_FALSE(controller->gunCollider->IsEnabled());
+  EXPECT_FALSE(controller->GetComponent<Engine::CapsuleCollider>()->IsEnabled());
   EXPECT_FALSE(movement->IsMovementEnabled());
   EXPECT_FLOAT_EQ(movement->GetMovementSpeed(), 0);
   EXPECT_FALSE(elsewhere.IsActive());
@@ -207,7 +206,7 @@ TEST_F(GunControllerTest, IdleResetsTheRunToTheOriginWithTheFirstGun) {
   EXPECT_EQ(controller->GetGunLevel(), 1);
   EXPECT_EQ(movement->GetTransform()->GetPosition(), glm::vec3(0.0f));
   EXPECT_EQ(controller->GetTransform()->GetPosition(), glm::vec3(0.0f));
-  EXPECT_TRUE(controller->gunCollider->IsEnabled());
+  EXPECT_TRUE(controller->GetComponent<Engine::CapsuleCollider>()->IsEnabled());
   EXPECT_FALSE(movement->IsMovementEnabled());
   EXPECT_FLOAT_EQ(movement->GetMovementSpeed(), RUN_SPEED);
   EXPECT_EQ(LiveCamera(), startCam);

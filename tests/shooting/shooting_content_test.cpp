@@ -26,7 +26,9 @@ TEST_F(ShootingContentTest, TheStartTapSetsOffVolleysThatFlyEndAndHitTheTargets)
   ASSERT_NE(controller->GetCurrentGun(), nullptr);
   EXPECT_EQ(controller->GetCurrentGun()->GetGunLevel(), 1);
   EXPECT_EQ(controller->currentState, GunState::Idle);
-  EXPECT_EQ(controller->gunCollider, controller->GetComponent<Engine::CapsuleCollider>());
+  EXPECT_FLOAT_EQ(controller->GetComponent<Engine::CapsuleCollider>()->GetHeight(),
+                  controller->GetCurrentGun()->GetGunData()->colliderHeight)
+      << "the player's collider follows the held gun";
   const std::vector<Target*> targets = Engine::FindObjectsOfType<Target>();
   ASSERT_FALSE(targets.empty());
   ASSERT_FALSE(Engine::FindObjectsOfType<Corvale::CorvaleShootSystem::ProjectileMultiplier>().empty());

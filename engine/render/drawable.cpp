@@ -25,10 +25,12 @@ void RenderQueue::Begin(const CameraView& cameraView) {
 void RenderQueue::Add(const DrawKey& key, const glm::mat4& model, const glm::vec4& color, const glm::vec4& emission,
                       const glm::vec3* sortPoint) {
   const glm::vec3 at = sortPoint ? *sortPoint : glm::vec3(model[3]);
-  items.push_back(DrawItem{key, model, color, emission, glm::dot(at - view.position, view.forward), sequence++});
+  items.push_back(
+      DrawItem{key, model, color, emission, glm::vec4(0.0f), glm::dot(at - view.position, view.forward), sequence++});
 }
 
-void RenderQueue::AddMesh(const Mesh& mesh, Material* const* materials, size_t materialCount, const glm::mat4& model) {
+void RenderQueue::AddMesh(const Mesh& mesh, Material* const* materials, size_t materialCount, const glm::mat4& model,
+                          const glm::vec4& uvOverride) {
   const auto& subMeshes = mesh.GetSubMeshes();
   for (size_t i = 0; i < subMeshes.size(); ++i) {
     if (subMeshes[i].indexCount == 0) continue;
@@ -38,6 +40,7 @@ void RenderQueue::AddMesh(const Mesh& mesh, Material* const* materials, size_t m
     const Color emission = material->emission;
     Add(MakeDrawKey(mesh, static_cast<uint32_t>(i), *material), model, material->color.ToVec4(),
         glm::vec4(emission.r, emission.g, emission.b, 0));
+    items.back().uvOverride = uvOverride;
   }
 }
 

@@ -49,7 +49,8 @@ void MeshRenderer::Collect(RenderQueue& queue) {
   const size_t count = std::max(sharedMaterials.size(), ownMaterials.size());
   drawnMaterials.resize(count);
   for (size_t i = 0; i < count; ++i) drawnMaterials[i] = GetDrawnMaterial(i);
-  queue.AddMesh(*mesh, drawnMaterials.data(), drawnMaterials.size(), GetTransform()->GetLocalToWorldMatrix());
+  queue.AddMesh(*mesh, drawnMaterials.data(), drawnMaterials.size(), GetTransform()->GetLocalToWorldMatrix(),
+                uvOverride);
 }
 
 }  // namespace Engine

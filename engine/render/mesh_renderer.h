@@ -6,6 +6,8 @@
 // used for drawing from then on, so that a tint reaches only this object. Setting a shared material
 // drops the copy.
 
+#include <glm/vec2.hpp>
+#include <glm/vec4.hpp>
 #include <memory>
 #include <vector>
 
@@ -35,6 +37,13 @@ class MeshRenderer : public Drawable {
   /// What is drawn for sub-mesh `index`: the own copy, else the shared material (null: default).
   Material* GetDrawnMaterial(size_t index) const;
 
+  /// Draws every vertex with texture coordinate `uv` (a block cut from a textured model shows its
+  /// spot of the texture) while the mesh itself stays shared with every other block.
+  void SetInstanceUv(glm::vec2 uv) { uvOverride = {uv.x, uv.y, 1, 0}; }
+  void ClearInstanceUv() { uvOverride = glm::vec4(0.0f); }
+  bool HasInstanceUv() const { return uvOverride.z > 0.5f; }
+  glm::vec2 GetInstanceUv() const { return {uvOverride.x, uvOverride.y}; }
+
   void Collect(RenderQueue& queue) override;
 
   REFLECTED(MeshRenderer);
@@ -46,6 +55,7 @@ class MeshRenderer : public Drawable {
  private:
   std::vector<std::unique_ptr<Material>> ownMaterials;
   std::vector<Material*> drawnMaterials;  ///< reused every frame
+  glm::vec4 uvOverride{0.0f};
 };
 
 }  // namespace Engine

@@ -1,7 +1,7 @@
 #pragma once
 // RenderQueue: what the drawable components hand the renderer each frame. Items with equal keys are
-// drawn together as one instanced batch; the per-item colour and emission travel with each instance,
-// so materials that differ only in those still share a batch.
+// drawn together as one instanced batch; the per-item colour, emission and texture-coordinate override
+// travel with each instance, so materials that differ only in those still share a batch.
 
 #include <cstdint>
 #include <glm/mat4x4.hpp>
@@ -33,6 +33,8 @@ struct DrawItem {
   glm::mat4 model{1.0f};
   glm::vec4 color{1.0f};
   glm::vec4 emission{0.0f};
+  /// xy: the texture coordinate every vertex of this instance takes, when z is 1 (z 0: the mesh's own).
+  glm::vec4 uvOverride{0.0f};
   float depth = 0;        ///< distance along the camera's forward; transparent items sort by it
   uint32_t sequence = 0;  ///< order of submission, keeps a group (a particle system) together
 };
@@ -61,7 +63,10 @@ class RenderQueue {
            const glm::vec3* sortPoint = nullptr);
   /// Every sub-mesh of `mesh` with the matching material of `materials` (the last one repeats;
   /// null entries use the default material). Advances the materials' texture scroll.
-  void AddMesh(const Mesh& mesh, Material* const* materials, size_t materialCount, const glm::mat4& model);
+  /// `uvOverride` as in DrawItem: one texture coordinate for the whole mesh, so that blocks cut from one
+  /// textured model share one mesh and one batch.
+  void AddMesh(const Mesh& mesh, Material* const* materials, size_t materialCount, const glm::mat4& model,
+               const glm::vec4& uvOverride = glm::vec4(0.0f));
 
   std::vector<DrawItem>& Items() { return items; }
 

@@ -146,7 +146,7 @@ void Renderer::BuildBatches() {
     if (batches.empty() || !(batches.back().key == item.key))
       batches.push_back(Batch{item.key, static_cast<uint32_t>(instances.size()), 0});
     ++batches.back().instanceCount;
-    instances.push_back(Instance{item.model, item.color, item.emission});
+    instances.push_back(Instance{item.model, item.color, item.emission, item.uvOverride});
   }
   for (const Batch& batch : batches) {
     const auto& subMeshes = batch.key.mesh->GetSubMeshes();

@@ -105,6 +105,7 @@ class Renderer final : public Subsystem {
     glm::mat4 model;
     glm::vec4 color;
     glm::vec4 emission;
+    glm::vec4 uvOverride;
   };
 
  private:

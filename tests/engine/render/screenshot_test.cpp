@@ -169,5 +169,38 @@ TEST_F(ScreenshotTest, OverlayPassesFreeTheirGpuObjectsWhenTheWindowGoes) {
   EXPECT_EQ(released, 1);
 }
 
+// Blocks cut from one textured model share one mesh; each shows its own spot of the texture through
+// its per-instance coordinate, and all of them still go out in one draw.
+TEST_F(ScreenshotTest, BlocksShowTheirOwnTextureSpotFromOneSharedMeshInOneDraw) {
+  for (const char* name : {"Plane", "Burst", "Label"})
+    if (GameObject* object = GameObject::Find(name)) DestroyImmediate(object);
+  while (GameObject* cube = GameObject::Find("Cube")) DestroyImmediate(cube);
+  // Two pixels: red on the left half of the texture, blue on the right.
+  auto picture = Texture::FromPixels(2, 1, {255, 0, 0, 255, 0, 0, 255, 255});
+  picture->smooth = false;
+  materials.push_back(Asset::Make<Material>("Model"));
+  materials.back()->lit = false;
+  materials.back()->mainTexture = picture.get();
+  const struct {
+    glm::vec3 at;
+    glm::vec2 uv;
+    glm::ivec3 seen;
+  } blocks[] = {{{-2, 1, 0}, {0.25f, 0.5f}, {255, 0, 0}},
+                {{0, 1, 0}, {0.75f, 0.5f}, {0, 0, 255}},
+                {{2, 1, 0}, {0.25f, 0.5f}, {255, 0, 0}}};
+  for (const auto& block : blocks) {
+    GameObject* object = GameObject::Create("Block");
+    object->GetTransform()->SetPosition(block.at);
+    object->AddComponent<MeshFilter>()->primitive = "Cube";
+    auto* drawn = object->AddComponent<MeshRenderer>();
+    drawn->SetSharedMaterial(materials.back().get());
+    drawn->SetInstanceUv(block.uv);
+  }
+  Frames(2);
+  ASSERT_TRUE(renderer->ReadPixels(pixels, size));
+  for (const auto& block : blocks) ExpectColor(PixelAt(block.at - glm::vec3(0, 0, 0.5f)), block.seen, "block");
+  EXPECT_EQ(renderer->GetStats().drawCalls, 1);
+}
+
 }  // namespace
 }  // namespace Engine

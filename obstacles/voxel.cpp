@@ -1,0 +1,216 @@
+#include "obstacles/voxel.h"
+
+#include <string>
+
+#include "core/level_generator.h"
+#include "engine/core/layers.h"
+#include "engine/core/log.h"
+#include "engine/core/random.h"
+#include "engine/core/transform.h"
+#include "engine/core/world.h"
+#include "engine/physics/collision.h"
+#include "engine/physics/physics_world.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/tween/tweens.h"
+#include "feedback/vfx_manager.h"
+#include "obstacles/voxel_obstacle_generator.h"
+#include "shooting/gun_controller.h"
+
+REFLECT_TYPE(Voxel) {
+  type.Field("voxelData", &Voxel::voxelData)
+      .Field("healthText", &Voxel::healthText)
+      .Field("voxelHealth", &Voxel::voxelHealth)
+      .Field("minForce", &Voxel::minForce)
+      .Field("maxForce", &Voxel::maxForce)
+      .Field("depthForce", &Voxel::depthForce)
+      .Field("moveToConveyorDelay", &Voxel::moveToConveyorDelay)
+      .Field("voxelVerticalPositionLimit", &Voxel::voxelVerticalPositionLimit)
+      .Field("isCollectEnabled", &Voxel::isCollectEnabled)
+      .Field("rb", &Voxel::rb)
+      .Field("boxCollider", &Voxel::boxCollider)
+      .Field("healthCanvas", &Voxel::healthCanvas)
+      .Field("voxelGroup", &Voxel::voxelGroup)
+      .Method("MoveToConveyor", &Voxel::MoveToConveyor)
+      .Method("TransportableFinished", &Voxel::TransportableFinished);
+}
+
+namespace {
+
+constexpr const char* GROUND_LAYER = "Ground";
+constexpr const char* PLAYER_LAYER = "Player";
+constexpr const char* DESTROYER_LAYER = "VoxelDestroyer";
+constexpr const char* IGNORE_PROJECTILE_LAYER = "IgnoreProjectile";
+constexpr const char* GROUND_HIT_VFX = "VoxelGroundHit";
+
+bool OnLayer(const Engine::GameObject* object, const char* layer) {
+  return object && object->GetLayer() == Engine::Layers::NameToLayer(layer);
+}
+
+}  // namespace
+
+void Voxel::Awake() {
+  // The builders set data and health right after cloning, before the first frame: the label must be
+  // known by then.
+  Engine::Transform* self = GetTransform();
+  if (!healthCanvas && self->GetChildCount() > 0) healthCanvas = self->GetChild(0)->GetGameObject();
+  if (!healthText && healthCanvas && healthCanvas->GetTransform()->GetChildCount() > 0)
+    healthText = healthCanvas->GetTransform()->GetChild(0)->GetGameObject();
+  if (!rb) rb = GetComponent<Engine::Rigidbody>();
+  if (!boxCollider) boxCollider = GetComponent<Engine::BoxCollider>();
+}
+
+bool Voxel::HasParts() {
+  if (!voxelGroup) voxelGroup = GetComponentInParent<VoxelGroup>();
+  const char* missing = !voxelGroup ? "a VoxelGroup on itself or above it" : !rb ? "a Rigidbody" : !boxCollider ? "a BoxCollider" : nullptr;
+  if (!missing) return true;
+  Engine::Log::Warning("voxel block '{}' lacks {}; it is left out of the level", GetGameObject()->GetName(), missing);
+  Engine::Destroy(GetGameObject());
+  return false;
+}
+
+void Voxel::Start() {
+  if (!HasParts()) return;
+  rb->SetIsKinematic(true);
+  using C = Engine::RigidbodyConstraints;
+  rb->SetConstraints(C::FreezePositionX | C::FreezePositionZ | C::FreezeRotation);
+  boxCollider->SetMaterial(voxelGroup->voxelPhysicMaterial.Get());
+  minForce = voxelGroup->minForce;
+  maxForce = voxelGroup->maxForce;
+  depthForce = voxelGroup->depthForce;
+  moveToConveyorDelay = voxelGroup->moveToConveyorDelay;
+  voxelVerticalPositionLimit = voxelGroup->voxelVerticalPositionLimit;
+  if (GetComponentInParent<VoxelObstacleGenerator>()) return;
+  if (voxelGroup->isVoxelDataSetEnabled) {
+    HealthTextEnabled(true);
+    SetVoxelHealth();
+    SetHealthText(false);
+  } else {
+    voxelData = voxelGroup->voxelData;
+  }
+}
+
+void Voxel::SetVoxelMaterial(Engine::Material* material) {
+  if (auto* renderer = GetComponent<Engine::MeshRenderer>()) renderer->SetSharedMaterial(material);
+}
+
+void Voxel::SetVoxelHealth() { voxelHealth = voxelData ? voxelData->voxelHealth : 0; }
+
+void Voxel::SetHealthText(bool isAnimated) {
+  if (healthText)
+    if (auto* label = healthText->GetComponent<Engine::TextMesh>()) label->SetText(std::to_string(voxelHealth));
+  if (isAnimated) HealthTextPunchAnim(HEALTH_PUNCH_SECONDS);
+}
+
+void Voxel::HealthTextEnabled(bool status) {
+  if (healthCanvas) healthCanvas->SetActive(status);
+}
+
+void Voxel::HealthTextPunchAnim(float animTime) {
+  if (!healthCanvas) return;
+  Engine::Transform* canvas = healthCanvas->GetTransform();
+  canvas->SetLocalScale({1, 1, 1});
+  Engine::Tweens::Kill(canvas);
+  const Engine::Ref<Engine::Transform> canvasRef = canvas;
+  Engine::Tweens::PunchScale(canvas, glm::vec3(0.1f), animTime, {.vibrato = 1, .elasticity = 1}).OnComplete([canvasRef] {
+    if (canvasRef) canvasRef->SetLocalScale({1, 1, 1});
+  });
+}
+
+void Voxel::TakeDamage(int damage) {
+  // Two shots can land in the same step; only the first one knocks the block out.
+  if (isCollectEnabled) return;
+  voxelHealth -= damage;
+  if (voxelHealth <= 0) {
+    voxelHealth = 0;
+    HealthTextEnabled(false);
+    isCollectEnabled = true;
+    ThrowRay(GetTransform()->GetUp());
+    DropVoxel();
+    Invoke("MoveToConveyor", moveToConveyorDelay);
+    if (voxelGroup && voxelGroup->GetVoxelCount() == 0) Engine::Destroy(voxelGroup->GetGameObject());
+  }
+  SetHealthText(true);
+}
+
+void Voxel::ThrowRay(glm::vec3 direction) {
+  auto& physics = Engine::PhysicsWorld::Get();
+  glm::vec3 origin = GetTransform()->GetPosition();
+  // The ray starts inside the block itself; its own collider is stepped over.
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    Engine::RaycastHit hit;
+    if (!physics.Raycast(origin, direction, hit, RAY_LENGTH, Engine::PhysicsWorld::DEFAULT_RAYCAST_LAYERS,
+                         Engine::QueryTriggers::Ignore))
+      return;
+    if (hit.collider->GetGameObject() == GetGameObject()) {
+      origin = hit.point + direction * 1e-3f;
+      continue;
+    }
+    if (auto* above = hit.collider->GetGameObject()->GetComponent<Voxel>()) above->PhyscsEnabled();
+    return;
+  }
+}
+
+void Voxel::PhyscsEnabled() {
+  if (!rb) return;
+  rb->SetIsKinematic(false);
+  rb->WakeUp();
+  ThrowRay(GetTransform()->GetUp());
+}
+
+void Voxel::Update() {
+  if (!isCollectEnabled) ClampPosition();
+}
+
+void Voxel::ClampPosition() {
+  if (!rb || rb->IsKinematic()) return;
+  const glm::vec3 at = rb->GetPosition();
+  // A block resting at the limit sits a hair below it in its contact; moving it there every frame would
+  // keep it awake for good.
+  if (at.y >= voxelVerticalPositionLimit - HEIGHT_LIMIT_SLACK) return;
+  glm::vec3 velocity = rb->GetVelocity();
+  velocity.y = 0;
+  rb->SetVelocity(velocity);
+  rb->SetPosition({at.x, voxelVerticalPositionLimit, at.z});
+}
+
+void Voxel::DropVoxel() {
+  GetGameObject()->SetLayer(Engine::Layers::NameToLayer(IGNORE_PROJECTILE_LAYER));
+  if (rb) {
+    rb->SetIsKinematic(false);
+    rb->SetConstraints(Engine::RigidbodyConstraints::None);
+    glm::vec3 velocity = rb->GetVelocity();
+    const int r = maxForce > minForce ? Engine::Random::Range(minForce, maxForce) : minForce;
+    velocity.z = -static_cast<float>(r) - 1.5f * depthForce;
+    rb->SetVelocity(velocity);
+  }
+  GetTransform()->SetParent(LevelGenerator::I()->levelParent.Get(), true);
+}
+
+void Voxel::MoveToConveyor() {
+  if (rb) rb->SetIsKinematic(true);
+  GetTransform()->SetParent(nullptr, true);
+}
+
+void Voxel::TransportableFinished() {
+  if (experienceGiven) return;
+  experienceGiven = true;
+  // A generated wall without block kinds leaves its blocks without one: they are of the group's kind.
+  const VoxelData* kind = voxelData ? voxelData.Get() : voxelGroup ? voxelGroup->voxelData.Get() : nullptr;
+  GunController::I()->IncreaseTotalExp(kind ? kind->expValue : 0.0f);
+  Engine::Destroy(GetGameObject());
+}
+
+void Voxel::OnCollisionEnter(const Engine::Collision& collision) {
+  if (!OnLayer(collision.gameObject, GROUND_LAYER) || collision.contactCount == 0) return;
+  VFXManager::I()->CreateVfxOnPosition(GROUND_HIT_VFX, collision.GetContact(0).point);
+}
+
+void Voxel::OnTriggerEnter(Engine::Collider* other) {
+  if (!other) return;
+  if (OnLayer(other->GetGameObject(), DESTROYER_LAYER)) {
+    Engine::Destroy(GetGameObject());
+    return;
+  }
+  if (OnLayer(other->GetGameObject(), PLAYER_LAYER) && !OnLayer(GetGameObject(), IGNORE_PROJECTILE_LAYER) && voxelGroup)
+    voxelGroup->Bump();
+}

@@ -1,0 +1,411 @@
+// Voxel walls: how the patterns hand out materials and kinds, how a shot block falls out and the blocks
+// above it settle, the bumps a wall takes, the experience a carried block gives, bad walls, and a
+// model cut from a glTF mesh.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "engine/core/layers.h"
+#include "engine/core/time.h"
+#include "engine/core/world.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/rigidbody.h"
+#include "engine/render/gltf_mesh.h"
+#include "engine/render/mesh_filter.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/render/mesh_voxelizer.h"
+#include "engine/render/primitive_mesh.h"
+#include "engine/render/renderer.h"
+#include "engine/render/camera.h"
+#include "engine/render/text_mesh.h"
+#include "engine/render/texture.h"
+#include "engine/tween/tweens.h"
+#include "obstacles/voxel.h"
+#include "obstacles/voxel_group.h"
+#include "obstacles/voxel_obstacle_generator.h"
+#include "obstacles/voxel_part_group.h"
+#include "runner/movement_controller.h"
+#include "shooting/gun_controller.h"
+#include "tests/support/test_world.h"
+#include "tools/meshgen/mesh_shapes.h"
+
+namespace {
+
+using Engine::GameObject;
+
+constexpr int PLAYER_LAYER = 8, GROUND_LAYER = 9, DESTROYER_LAYER = 10, IGNORE_PROJECTILE_LAYER = 11;
+
+class VoxelTest : public Engine::Testing::WorldTest {
+ protected:
+  VoxelTest() {
+    Engine::Layers::SetName(PLAYER_LAYER, "Player");
+    Engine::Layers::SetName(GROUND_LAYER, "Ground");
+    Engine::Layers::SetName(DESTROYER_LAYER, "VoxelDestroyer");
+    Engine::Layers::SetName(IGNORE_PROJECTILE_LAYER, "IgnoreProjectile");
+    GameObject* ground = GameObject::Create("Ground");
+    ground->SetLayer(GROUND_LAYER);
+    ground->GetTransform()->SetPosition({0, -0.5f, 0});
+    ground->AddComponent<Engine::BoxCollider>()->SetSize({100, 1, 100});
+
+    // One block as the shipped template builds it: body, collider, a hidden label under a canvas.
+    blockTemplate = GameObject::CreateDormant("Block");
+    blockTemplate->AddComponent<Engine::MeshFilter>()->primitive = "Cube";
+    blockTemplate->AddComponent<Engine::MeshRenderer>();
+    blockTemplate->AddComponent<Engine::BoxCollider>();
+    blockTemplate->AddComponent<Engine::Rigidbody>()->SetIsKinematic(true);
+    blockTemplate->AddComponent<Voxel>();
+    GameObject* canvas = GameObject::Create("HealthCanvas", blockTemplate->GetTransform());
+    canvas->SetActive(false);
+    GameObject::Create("HealthText", canvas->GetTransform())->AddComponent<Engine::TextMesh>();
+
+    // As the shipped walls: a block shot out slides clear of the column it leaves.
+    slippery->friction = 0;
+    for (int i = 0; i < 3; ++i) {
+      materials.push_back(Engine::Asset::Make<Engine::Material>("M" + std::to_string(i)));
+      kinds.push_back(Engine::Asset::Make<VoxelData>("K" + std::to_string(i)));
+      kinds.back()->voxelHealth = 10 * (i + 1);
+      kinds.back()->expValue = static_cast<float>(i + 1);
+    }
+  }
+  ~VoxelTest() override { Engine::Layers::Reset(); }
+
+  struct WallSettings {
+    int width = 3, height = 3, depth = 1;
+    ObstacleType paint = ObstacleType::Layers;
+    int materialCount = 2;
+    bool withHealth = false;
+    ObstacleType health = ObstacleType::Layers;
+    int kindCount = 2;
+    float heightLimit = 0.5f;
+  };
+  /// A generated wall of unit blocks standing on the ground at the origin.
+  GameObject* Wall(const WallSettings& s, const char* name = "Wall") {
+    GameObject* root = GameObject::CreateDormant(name);
+    auto* group = root->AddComponent<VoxelGroup>();
+    group->voxelData = kinds[0].get();
+    group->voxelVerticalPositionLimit = s.heightLimit;
+    group->voxelPhysicMaterial = slippery.get();
+    auto* generator = root->AddComponent<VoxelObstacleGenerator>();
+    generator->voxel = blockTemplate;
+    generator->voxelScale = {1, 1, 1};
+    generator->width = s.width;
+    generator->height = s.height;
+    generator->depth = s.depth;
+    generator->paintType = s.paint;
+    for (int i = 0; i < s.materialCount; ++i) generator->materials.emplace_back(materials[static_cast<size_t>(i)].get());
+    generator->isVoxelDataSetEnabled = s.withHealth;
+    generator->healthType = s.health;
+    for (int i = 0; i < s.kindCount; ++i) generator->voxelDataList.emplace_back(kinds[static_cast<size_t>(i)].get());
+    root->Wake();
+    return root;
+  }
+  static Voxel* Block(GameObject* wall, int row, int column, int slice = 0) {
+    const auto& list = wall->GetComponent<VoxelObstacleGenerator>()->GetVoxelContainerList();
+    return list[static_cast<size_t>(slice)].voxelContainer[static_cast<size_t>(row)][static_cast<size_t>(column)]->GetComponent<Voxel>();
+  }
+  int MaterialIndexOf(const Voxel* block) const {
+    const Engine::Material* m = block->GetComponent<Engine::MeshRenderer>()->GetSharedMaterial();
+    for (size_t i = 0; i < materials.size(); ++i)
+      if (materials[i].get() == m) return static_cast<int>(i);
+    return -1;
+  }
+  int KindIndexOf(const Voxel* block) const {
+    for (size_t i = 0; i < kinds.size(); ++i)
+      if (kinds[i].get() == block->voxelData.Get()) return static_cast<int>(i);
+    return -1;
+  }
+  static std::string Label(const Voxel* block) { return block->healthText->GetComponent<Engine::TextMesh>()->text; }
+
+  GameObject* blockTemplate = nullptr;
+  std::unique_ptr<Engine::PhysicsMaterial> slippery = Engine::Asset::Make<Engine::PhysicsMaterial>("Slippery");
+  std::vector<std::unique_ptr<Engine::Material>> materials;
+  std::vector<std::unique_ptr<VoxelData>> kinds;
+};
+
+// ---- patterns --------------------------------------------------------------------------------------
+
+struct PatternCase {
+  const char* name;
+  int width, height;
+  ObstacleType pattern;
+  int listLength;
+  bool health;
+  const char* expected;  ///< index per block, rows top to bottom, columns left to right
+};
+
+class VoxelPatterns : public VoxelTest, public ::testing::WithParamInterface<PatternCase> {};
+
+TEST_P(VoxelPatterns, HandOutMaterialsAndKindsByPattern) {
+  const PatternCase& c = GetParam();
+  WallSettings s{.width = c.width, .height = c.height, .depth = 2, .paint = c.pattern, .materialCount = c.listLength};
+  if (c.health) s = {.width = c.width, .height = c.height, .depth = 2, .materialCount = 1, .withHealth = true,
+                     .health = c.pattern, .kindCount = c.listLength};
+  GameObject* wall = Wall(s);
+  std::string seen;
+  for (int slice = 0; slice < 2; ++slice) {
+    std::string rows;
+    for (int r = c.height - 1; r >= 0; --r) {
+      for (int col = 0; col < c.width; ++col) {
+        const Voxel* block = Block(wall, r, col, slice);
+        rows += std::to_string(c.health ? KindIndexOf(block) : MaterialIndexOf(block));
+        if (c.health) {
+          EXPECT_EQ(block->voxelHealth, kinds[static_cast<size_t>(KindIndexOf(block))]->voxelHealth);
+          EXPECT_EQ(Label(block), std::to_string(block->voxelHealth));
+          EXPECT_TRUE(block->healthCanvas->ActiveSelf());
+        }
+      }
+      rows += r ? "/" : "";
+    }
+    EXPECT_EQ(rows, c.expected) << "slice " << slice;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Walls, VoxelPatterns,
+    ::testing::Values(PatternCase{"LayersThreeByThreeTwoMaterials", 3, 3, ObstacleType::Layers, 2, false, "000/010/000"},
+                      PatternCase{"LayersOneMaterialForAll", 3, 3, ObstacleType::Layers, 1, false, "000/000/000"},
+                      PatternCase{"LayersFiveByFour", 5, 4, ObstacleType::Layers, 3, false, "00000/01110/01110/00000"},
+                      PatternCase{"RowsHealthFourHigh", 2, 4, ObstacleType::Rows, 2, true, "11/11/11/00"},
+                      PatternCase{"ColumnsHealth", 4, 2, ObstacleType::Columns, 3, true, "0122/0122"}),
+    [](const auto& param) { return std::string(param.param.name); });
+
+// ---- shots, falls and settling ----------------------------------------------------------------------
+
+TEST_F(VoxelTest, AHitLowersTheLabelAndTheKillingHitDropsTheBlockAndFreesTheOneAbove) {
+  kinds[0]->voxelHealth = 3;
+  GameObject* wall = Wall({.width = 1, .height = 2, .materialCount = 1, .withHealth = true, .kindCount = 1});
+  Frames(2);
+  Voxel* bottom = Block(wall, 0, 0);
+  Voxel* top = Block(wall, 1, 0);
+  bottom->TakeDamage(2);
+  EXPECT_EQ(bottom->voxelHealth, 1);
+  EXPECT_EQ(Label(bottom), "1");
+  EXPECT_TRUE(Engine::Tweens::IsTweening(bottom->healthCanvas->GetTransform())) << "the label punches";
+  EXPECT_FALSE(bottom->isCollectEnabled);
+
+  bottom->TakeDamage(2);
+  EXPECT_EQ(bottom->voxelHealth, 0);
+  EXPECT_TRUE(bottom->isCollectEnabled);
+  EXPECT_FALSE(bottom->healthCanvas->ActiveSelf());
+  EXPECT_EQ(bottom->GetGameObject()->GetLayer(), IGNORE_PROJECTILE_LAYER);
+  const float kick = bottom->rb->GetVelocity().z;
+  EXPECT_GE(kick, -(9 - 1) - 1.5f * 2) << "towards the player at most maxForce - 1 + 1.5 depthForce";
+  EXPECT_LE(kick, -3 - 1.5f * 2);
+  EXPECT_FALSE(top->rb->IsKinematic()) << "the block above lost its support";
+  EXPECT_EQ(wall->GetComponent<VoxelGroup>()->GetVoxelCount(), 1);
+
+  bottom->TakeDamage(5);  // a second shot of the same step
+  EXPECT_EQ(bottom->GetGameObject()->GetLayer(), IGNORE_PROJECTILE_LAYER);
+  EXPECT_TRUE(bottom->IsInvoking("MoveToConveyor"));
+}
+
+TEST_F(VoxelTest, ShootingTheBottomOfAStackOfFourSettlesTheRestByOneBlockAndTheyStayShootable) {
+  GameObject* wall = Wall({.width = 1, .height = 4, .materialCount = 1});
+  Frames(2);
+  Voxel* stack[4] = {Block(wall, 0, 0), Block(wall, 1, 0), Block(wall, 2, 0), Block(wall, 3, 0)};
+  stack[0]->TakeDamage(1);  // health 0: the first hit knocks it out
+  Frames(300);  // settled, then the physics engine's two seconds of rest before it sleeps
+  for (int i = 1; i < 4; ++i) {
+    const glm::vec3 at = stack[i]->GetTransform()->GetPosition();
+    EXPECT_NEAR(at.y, 0.5f + static_cast<float>(i - 1), 0.05f) << "block " << i;
+    EXPECT_NEAR(at.x, 0.0f, 1e-4f) << "held to its column";
+    EXPECT_NE(stack[i]->GetGameObject()->GetLayer(), IGNORE_PROJECTILE_LAYER);
+    EXPECT_TRUE(stack[i]->rb->IsSleeping()) << "a settled block costs the physics nothing";
+  }
+  stack[1]->TakeDamage(1);
+  EXPECT_TRUE(stack[1]->isCollectEnabled);
+}
+
+TEST_F(VoxelTest, SettlingBlocksStopAtTheHeightLimit) {
+  GameObject* wall = Wall({.width = 1, .height = 3, .materialCount = 1, .heightLimit = 1.5f});
+  Frames(2);
+  Voxel* middle = Block(wall, 1, 0);
+  Voxel* top = Block(wall, 2, 0);
+  Block(wall, 0, 0)->TakeDamage(1);
+  Frames(120);
+  EXPECT_NEAR(middle->GetTransform()->GetPosition().y, 1.5f, 0.02f) << "held at the limit, not on the ground";
+  EXPECT_NEAR(top->GetTransform()->GetPosition().y, 2.5f, 0.05f);
+}
+
+TEST_F(VoxelTest, ShootingOutTheLastBlockRemovesTheWall) {
+  GameObject* wall = Wall({.width = 2, .height = 1, .materialCount = 1});
+  const Engine::Ref<GameObject> wallRef = wall;
+  Frames(2);
+  Voxel* left = Block(wall, 0, 0);
+  Voxel* right = Block(wall, 0, 1);
+  const Engine::Ref<GameObject> leftRef = left->GetGameObject();
+  left->TakeDamage(1);
+  Frames(1);
+  EXPECT_NE(wallRef, nullptr);
+  right->TakeDamage(1);
+  Frames(1);
+  EXPECT_EQ(wallRef, nullptr);
+  EXPECT_NE(leftRef, nullptr) << "blocks already shot out have left the wall and live on";
+}
+
+// ---- bumps -------------------------------------------------------------------------------------------
+
+TEST_F(VoxelTest, EveryBlockTouchingTheRunnerInOneStepIsOneBumpAndTheSecondBumpRemovesTheWall) {
+  using CorvalePackages::StraightRunnerStarterSetup::MovementController;
+  GameObject* runner = GameObject::CreateDormant("Runner");
+  GameObject* body = GameObject::Create("Player", runner->GetTransform());
+  body->SetLayer(PLAYER_LAYER);
+  auto* capsule = body->AddComponent<Engine::CapsuleCollider>();
+  capsule->SetIsTrigger(true);
+  auto* movement = runner->AddComponent<MovementController>();
+  movement->playerCollider = capsule;
+  runner->GetTransform()->SetPosition({0, 0, -10});  // clear of the wall: only the bumps below count
+  runner->Wake();
+
+  GameObject* wall = Wall({.width = 20, .height = 2, .materialCount = 1});
+  const Engine::Ref<GameObject> wallRef = wall;
+  Frames(2);
+  const int bounceBefore = wall->GetComponent<VoxelGroup>()->GetBounceCount();
+  const auto bumpAll = [&] {
+    for (int c = 0; c < 20; ++c)
+      for (int r = 0; r < 2; ++r) Block(wall, r, c)->OnTriggerEnter(capsule);
+  };
+  bumpAll();
+  EXPECT_EQ(wall->GetComponent<VoxelGroup>()->GetBounceCount(), bounceBefore - 1);
+  EXPECT_FALSE(capsule->IsEnabled()) << "the runner is being pushed back";
+  Frames(45);
+  EXPECT_NEAR(runner->GetTransform()->GetPosition().z, -15.0f, 1e-3f) << "one push, not forty";
+  EXPECT_NE(wallRef, nullptr);
+  bumpAll();
+  Frames(1);
+  EXPECT_EQ(wallRef, nullptr);
+}
+
+TEST_F(VoxelTest, ABlockShotOutNoLongerBumpsAndADestroyerRemovesIt) {
+  GameObject* wall = Wall({.width = 2, .height = 1, .materialCount = 1});
+  Frames(2);
+  GameObject* player = GameObject::Create("Player");
+  player->SetLayer(PLAYER_LAYER);
+  auto* touch = player->AddComponent<Engine::BoxCollider>();
+  Voxel* block = Block(wall, 0, 0);
+  block->TakeDamage(1);
+  block->OnTriggerEnter(touch);
+  EXPECT_EQ(wall->GetComponent<VoxelGroup>()->GetBounceCount(), 2);
+  GameObject* destroyer = GameObject::Create("Pit");
+  destroyer->SetLayer(DESTROYER_LAYER);
+  const Engine::Ref<GameObject> blockRef = block->GetGameObject();
+  block->OnTriggerEnter(destroyer->AddComponent<Engine::BoxCollider>());
+  Frames(1);
+  EXPECT_EQ(blockRef, nullptr);
+}
+
+// ---- experience --------------------------------------------------------------------------------------
+
+TEST_F(VoxelTest, ABlockCarriedToTheEndGivesItsKindsExperienceOnce) {
+  const struct {
+    const char* name;
+    bool withHealth;
+    float expected;
+  } cases[] = {{"own kind from the health pattern", true, 1.0f},
+               {"a wall without kinds gives the group's", false, 1.0f}};
+  for (const auto& c : cases) {
+    GameObject* wall = Wall({.width = 1, .height = 1, .materialCount = 1, .withHealth = c.withHealth, .kindCount = 1});
+    Frames(2);
+    Voxel* block = Block(wall, 0, 0);
+    const float before = GunController::I()->GetTotalExp();
+    const Engine::Ref<GameObject> blockRef = block->GetGameObject();
+    block->TransportableFinished();
+    block->TransportableFinished();
+    EXPECT_FLOAT_EQ(GunController::I()->GetTotalExp() - before, c.expected) << c.name;
+    Frames(1);
+    EXPECT_EQ(blockRef, nullptr) << c.name;
+  }
+}
+
+// ---- bad walls ---------------------------------------------------------------------------------------
+
+TEST_F(VoxelTest, WallsThatCannotBeBuiltAreLeftOutWithAWarningNamingThem) {
+  const struct {
+    const char* name;
+    WallSettings settings;
+    const char* said;
+  } cases[] = {
+      {"ZeroWide", {.width = 0}, "width 0"},
+      {"NegativeHigh", {.height = -2}, "height -2"},
+      {"TooDeep", {.depth = 65}, "depth 65"},
+      {"UnknownPattern", {.paint = static_cast<ObstacleType>(7)}, "unknown pattern 7"},
+  };
+  for (const auto& c : cases) {
+    log.Clear();
+    const Engine::Ref<GameObject> wall = Wall(c.settings, c.name);
+    Frames(1);
+    EXPECT_EQ(wall, nullptr) << c.name;
+    EXPECT_TRUE(log.Contains(std::string("voxel wall '") + c.name + "'")) << c.name;
+    EXPECT_TRUE(log.Contains(c.said)) << c.name;
+  }
+}
+
+TEST_F(VoxelTest, ABlockWithoutAGroupIsLeftOutWithAWarning) {
+  GameObject* loose = Engine::World::Current().Instantiate(*blockTemplate);
+  loose->SetName("LooseBlock");
+  const Engine::Ref<GameObject> ref = loose;
+  Frames(2);
+  EXPECT_EQ(ref, nullptr);
+  EXPECT_TRUE(log.Contains("voxel block 'LooseBlock' lacks a VoxelGroup"));
+}
+
+// ---- a model cut from a mesh ------------------------------------------------------------------------
+
+TEST_F(VoxelTest, AModelCutFromAGltfMeshSharesOneBlockMeshAndDrawsInOneBatchPerMaterial) {
+  const std::string path = (std::filesystem::path(testing::TempDir()) / "voxel_test_disc.gltf").string();
+  ASSERT_TRUE(Engine::SaveGltfMesh(*MeshGen::ToothedDisc(), path));
+  const std::unique_ptr<Engine::Mesh> disc = Engine::LoadGltfMesh(path);
+  ASSERT_NE(disc, nullptr);
+  const Engine::VoxelizedMesh expected = Engine::VoxelizeMesh(*disc, 0.1f);
+
+  GameObject* camera = GameObject::Create("Camera");
+  camera->SetTag("MainCamera");
+  camera->GetTransform()->SetPosition({0, 0, -5});
+  camera->AddComponent<Engine::Camera>();
+  GameObject* root = GameObject::CreateDormant("Saw model");
+  root->AddComponent<VoxelGroup>();
+  GameObject* model = GameObject::Create("Model", root->GetTransform());
+  auto* group = model->AddComponent<VoxelPartGroup>();
+  group->voxelMesh = Engine::GetPrimitiveMesh(Engine::PrimitiveType::Cube);
+  group->sourceMesh = disc.get();
+  group->sourceVoxelSize = 0.1f;
+  // Textured, as a model's materials are: blocks of two textured materials cannot share a draw.
+  std::vector<std::unique_ptr<Engine::Texture>> textures;
+  for (int i = 0; i < 2; ++i) {
+    textures.push_back(Engine::Texture::FromPixels(1, 1, {255, static_cast<uint8_t>(100 * i), 0, 255}));
+    materials[static_cast<size_t>(i)]->mainTexture = textures.back().get();
+  }
+  group->voxelMaterials = {materials[0].get(), materials[1].get()};
+  group->voxelTemplate = blockTemplate;
+  root->Wake();
+  Frames(2);
+
+  ASSERT_EQ(group->voxels.size(), expected.outerPositions.size());
+  ASSERT_GT(group->voxels.size(), 40u);
+  int rim = 0;
+  for (size_t i = 0; i < group->voxels.size(); ++i) {
+    GameObject* block = group->voxels[i]->GetGameObject();
+    EXPECT_EQ(block->GetComponent<Engine::MeshFilter>()->GetSharedMesh(), group->GetBlockMesh());
+    const auto* renderer = block->GetComponent<Engine::MeshRenderer>();
+    ASSERT_TRUE(renderer->HasInstanceUv());
+    EXPECT_EQ(renderer->GetInstanceUv(), expected.outerUvs[i]);
+    EXPECT_EQ(renderer->GetSharedMaterial(), materials[static_cast<size_t>(expected.outerSubMeshes[i])].get());
+    EXPECT_NE(block->GetComponent<Voxel>(), nullptr);
+    rim += expected.outerSubMeshes[i] == 1;
+    EXPECT_NEAR(block->GetComponent<Engine::BoxCollider>()->GetSize().x, 0.1f, 1e-5f) << "blocks meet";
+  }
+  EXPECT_GT(rim, 0) << "the teeth take the rim's material";
+  auto& renderer = Engine::World::Current().GetSubsystem<Engine::Renderer>();
+  renderer.Render();
+  EXPECT_EQ(renderer.GetStats().batches, 2)
+      << "every block of one material in one draw";
+  EXPECT_EQ(root->GetComponent<VoxelGroup>()->GetVoxelCount(), static_cast<int>(group->voxels.size()));
+
+  group->voxels[0]->GetTransform()->SetLocalPosition({9, 9, 9});
+  group->ResetVoxels();
+  EXPECT_EQ(group->voxels[0]->GetTransform()->GetLocalPosition(), expected.outerPositions[0]);
+}
+
+}  // namespace

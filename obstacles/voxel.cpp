@@ -133,7 +133,7 @@ void Voxel::TakeDamage(int damage) {
 }
 
 void Voxel::ThrowRay(glm::vec3 direction) {
-  auto& physics = Engine::PhysicsWorld::Get();
+  auto& physics = Engine::PhysicsWorld::Current();
   glm::vec3 origin = GetTransform()->GetPosition();
   // The ray starts inside the block itself; its own collider is stepped over.
   for (int attempt = 0; attempt < 2; ++attempt) {

@@ -55,7 +55,7 @@ struct WallScene {
     world->Step(FRAME_SECONDS);
     ++frames;
     if (Engine::Time::FixedStepCount() == steps) return;
-    const Engine::PhysicsStepStats& stats = Engine::PhysicsWorld::Get().GetLastStepStats();
+    const Engine::PhysicsStepStats& stats = Engine::PhysicsWorld::Current().GetLastStepStats();
     physicsSeconds += stats.syncSeconds + stats.simulateSeconds + stats.contactSeconds + stats.deliverSeconds;
     simulateSeconds += stats.simulateSeconds;
   }

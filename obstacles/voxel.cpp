@@ -61,7 +61,10 @@ void Voxel::Awake() {
 
 bool Voxel::HasParts() {
   if (!voxelGroup) voxelGroup = GetComponentInParent<VoxelGroup>();
-  const char* missing = !voxelGroup ? "a VoxelGroup on itself or above it" : !rb ? "a Rigidbody" : !boxCollider ? "a BoxCollider" : nullptr;
+  const char* missing = !voxelGroup    ? "a VoxelGroup on itself or above it"
+                        : !rb          ? "a Rigidbody"
+                        : !boxCollider ? "a BoxCollider"
+                                       : nullptr;
   if (!missing) return true;
   Engine::Log::Warning("voxel block '{}' lacks {}; it is left out of the level", GetGameObject()->GetName(), missing);
   Engine::Destroy(GetGameObject());
@@ -111,9 +114,10 @@ void Voxel::HealthTextPunchAnim(float animTime) {
   canvas->SetLocalScale({1, 1, 1});
   Engine::Tweens::Kill(canvas);
   const Engine::Ref<Engine::Transform> canvasRef = canvas;
-  Engine::Tweens::PunchScale(canvas, glm::vec3(0.1f), animTime, {.vibrato = 1, .elasticity = 1}).OnComplete([canvasRef] {
-    if (canvasRef) canvasRef->SetLocalScale({1, 1, 1});
-  });
+  Engine::Tweens::PunchScale(canvas, glm::vec3(0.1f), animTime, {.vibrato = 1, .elasticity = 1})
+      .OnComplete([canvasRef] {
+        if (canvasRef) canvasRef->SetLocalScale({1, 1, 1});
+      });
 }
 
 void Voxel::TakeDamage(int damage) {

@@ -9,7 +9,8 @@
 #include "engine/render/mesh_renderer.h"
 #include "obstacles/voxel.h"
 
-REFLECT_ENUM(ObstacleType, {{"Layers", ObstacleType::Layers}, {"Rows", ObstacleType::Rows}, {"Columns", ObstacleType::Columns}});
+REFLECT_ENUM(ObstacleType,
+             {{"Layers", ObstacleType::Layers}, {"Rows", ObstacleType::Rows}, {"Columns", ObstacleType::Columns}});
 REFLECT_ENUM(SetType, {{"Color", SetType::Color}, {"Health", SetType::Health}});
 
 REFLECT_TYPE(VoxelObstacleGenerator) {
@@ -90,7 +91,8 @@ void VoxelObstacleGenerator::Generate() {
       auto& row = slice.voxelContainer.emplace_back();
       const float y = voxelScale.y * 0.5f + static_cast<float>(r) * voxelScale.y;
       for (int c = 0; c < width; ++c) {
-        const float x = -static_cast<float>(width - 1) * voxelScale.x / 2 + static_cast<float>(c) * (voxelScale.x + COLUMN_GAP);
+        const float x =
+            -static_cast<float>(width - 1) * voxelScale.x / 2 + static_cast<float>(c) * (voxelScale.x + COLUMN_GAP);
         Engine::GameObject* block = Engine::World::Current().Instantiate(*voxel, holder->GetTransform());
         block->GetTransform()->SetLocalPosition({x, y, z});
         block->GetTransform()->SetLocalScale(voxelScale);

@@ -11,7 +11,9 @@
 #include "engine/render/mesh_voxelizer.h"
 #include "obstacles/voxel.h"
 
-REFLECT_ENUM(UVConversion, {{"None", UVConversion::None}, {"SourceMesh", UVConversion::SourceMesh}, {"VoxelMesh", UVConversion::VoxelMesh}});
+REFLECT_ENUM(UVConversion, {{"None", UVConversion::None},
+                            {"SourceMesh", UVConversion::SourceMesh},
+                            {"VoxelMesh", UVConversion::VoxelMesh}});
 
 REFLECT_TYPE(VoxelPart) {}
 

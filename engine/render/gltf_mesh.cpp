@@ -78,7 +78,8 @@ std::optional<AccessorView> View(const tinygltf::Model& model, int accessorIndex
 }
 
 float Component(const AccessorView& view, size_t element, int component) {
-  const unsigned char* at = view.data + element * view.stride + static_cast<size_t>(component) * ComponentSize(view.componentType);
+  const unsigned char* at =
+      view.data + element * view.stride + static_cast<size_t>(component) * ComponentSize(view.componentType);
   switch (view.componentType) {
     case TINYGLTF_COMPONENT_TYPE_FLOAT: {
       float value;
@@ -182,8 +183,9 @@ bool AddPrimitive(const tinygltf::Model& model, const tinygltf::Primitive& primi
   for (size_t i = 0; fresh && i < positions->count; ++i) {
     out.positions.push_back(
         Mirror({Component(*positions, i, 0), Component(*positions, i, 1), Component(*positions, i, 2)}));
-    out.normals.push_back(normals ? Mirror({Component(*normals, i, 0), Component(*normals, i, 1), Component(*normals, i, 2)})
-                                  : glm::vec3(0, 1, 0));
+    out.normals.push_back(
+        normals ? Mirror({Component(*normals, i, 0), Component(*normals, i, 1), Component(*normals, i, 2)})
+                : glm::vec3(0, 1, 0));
     // glTF's texture origin is the top-left corner, ours (GL's) the bottom-left.
     out.uvs.push_back(uvs ? glm::vec2(Component(*uvs, i, 0), 1.0f - Component(*uvs, i, 1)) : glm::vec2(0.0f));
   }
@@ -294,8 +296,8 @@ bool SaveGltfMesh(const Mesh& mesh, const std::string& path) {
   const size_t count = positions.size();
   const int positionView = addView(append(positions.data(), count * sizeof(glm::vec3)), count * sizeof(glm::vec3),
                                    TINYGLTF_TARGET_ARRAY_BUFFER);
-  const int normalView =
-      addView(append(normals.data(), count * sizeof(glm::vec3)), count * sizeof(glm::vec3), TINYGLTF_TARGET_ARRAY_BUFFER);
+  const int normalView = addView(append(normals.data(), count * sizeof(glm::vec3)), count * sizeof(glm::vec3),
+                                 TINYGLTF_TARGET_ARRAY_BUFFER);
   const int uvView =
       addView(append(uvs.data(), count * sizeof(glm::vec2)), count * sizeof(glm::vec2), TINYGLTF_TARGET_ARRAY_BUFFER);
   const int indexView = addView(append(indices.data(), indices.size() * sizeof(uint32_t)),
@@ -342,9 +344,10 @@ namespace {
 
 [[maybe_unused]] const bool gltfLoaderRegistered = [] {
   for (const char* extension : {".gltf", ".glb"})
-    Content::RegisterLoader(extension, [](const std::string& absolutePath, const std::string&) -> std::unique_ptr<Asset> {
-      return LoadGltfMesh(absolutePath);
-    });
+    Content::RegisterLoader(extension,
+                            [](const std::string& absolutePath, const std::string&) -> std::unique_ptr<Asset> {
+                              return LoadGltfMesh(absolutePath);
+                            });
   return true;
 }();
 

@@ -88,9 +88,7 @@ VoxelizedMesh VoxelizeMesh(const Mesh& mesh, float cellSize) {
   }
   // The grid is centred on the bounds, so a mesh that is not a whole number of cells overhangs evenly.
   const glm::vec3 origin = (low + high) * 0.5f - glm::vec3(cells) * cellSize * 0.5f;
-  auto centre = [&](int x, int y, int z) {
-    return origin + (glm::vec3(x, y, z) + 0.5f) * cellSize;
-  };
+  auto centre = [&](int x, int y, int z) { return origin + (glm::vec3(x, y, z) + 0.5f) * cellSize; };
   auto index = [&](int x, int y, int z) { return (static_cast<size_t>(z) * cells.y + y) * cells.x + x; };
 
   std::vector<Triangle> triangles;

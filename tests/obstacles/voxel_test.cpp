@@ -2,6 +2,8 @@
 // above it settle, the bumps a wall takes, the experience a carried block gives, bad walls, and a
 // model cut from a glTF mesh.
 
+#include "obstacles/voxel.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -12,17 +14,16 @@
 #include "engine/core/world.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/rigidbody.h"
+#include "engine/render/camera.h"
 #include "engine/render/gltf_mesh.h"
 #include "engine/render/mesh_filter.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/mesh_voxelizer.h"
 #include "engine/render/primitive_mesh.h"
 #include "engine/render/renderer.h"
-#include "engine/render/camera.h"
 #include "engine/render/text_mesh.h"
 #include "engine/render/texture.h"
 #include "engine/tween/tweens.h"
-#include "obstacles/voxel.h"
 #include "obstacles/voxel_group.h"
 #include "obstacles/voxel_obstacle_generator.h"
 #include "obstacles/voxel_part_group.h"
@@ -94,7 +95,8 @@ class VoxelTest : public Engine::Testing::WorldTest {
     generator->height = s.height;
     generator->depth = s.depth;
     generator->paintType = s.paint;
-    for (int i = 0; i < s.materialCount; ++i) generator->materials.emplace_back(materials[static_cast<size_t>(i)].get());
+    for (int i = 0; i < s.materialCount; ++i)
+      generator->materials.emplace_back(materials[static_cast<size_t>(i)].get());
     generator->isVoxelDataSetEnabled = s.withHealth;
     generator->healthType = s.health;
     for (int i = 0; i < s.kindCount; ++i) generator->voxelDataList.emplace_back(kinds[static_cast<size_t>(i)].get());
@@ -103,7 +105,9 @@ class VoxelTest : public Engine::Testing::WorldTest {
   }
   static Voxel* Block(GameObject* wall, int row, int column, int slice = 0) {
     const auto& list = wall->GetComponent<VoxelObstacleGenerator>()->GetVoxelContainerList();
-    return list[static_cast<size_t>(slice)].voxelContainer[static_cast<size_t>(row)][static_cast<size_t>(column)]->GetComponent<Voxel>();
+    return list[static_cast<size_t>(slice)]
+        .voxelContainer[static_cast<size_t>(row)][static_cast<size_t>(column)]
+        ->GetComponent<Voxel>();
   }
   int MaterialIndexOf(const Voxel* block) const {
     const Engine::Material* m = block->GetComponent<Engine::MeshRenderer>()->GetSharedMaterial();
@@ -140,8 +144,14 @@ class VoxelPatterns : public VoxelTest, public ::testing::WithParamInterface<Pat
 TEST_P(VoxelPatterns, HandOutMaterialsAndKindsByPattern) {
   const PatternCase& c = GetParam();
   WallSettings s{.width = c.width, .height = c.height, .depth = 2, .paint = c.pattern, .materialCount = c.listLength};
-  if (c.health) s = {.width = c.width, .height = c.height, .depth = 2, .materialCount = 1, .withHealth = true,
-                     .health = c.pattern, .kindCount = c.listLength};
+  if (c.health)
+    s = {.width = c.width,
+         .height = c.height,
+         .depth = 2,
+         .materialCount = 1,
+         .withHealth = true,
+         .health = c.pattern,
+         .kindCount = c.listLength};
   GameObject* wall = Wall(s);
   std::string seen;
   for (int slice = 0; slice < 2; ++slice) {
@@ -164,7 +174,8 @@ TEST_P(VoxelPatterns, HandOutMaterialsAndKindsByPattern) {
 
 INSTANTIATE_TEST_SUITE_P(
     Walls, VoxelPatterns,
-    ::testing::Values(PatternCase{"LayersThreeByThreeTwoMaterials", 3, 3, ObstacleType::Layers, 2, false, "000/010/000"},
+    ::testing::Values(PatternCase{"LayersThreeByThreeTwoMaterials", 3, 3, ObstacleType::Layers, 2, false,
+                                  "000/010/000"},
                       PatternCase{"LayersOneMaterialForAll", 3, 3, ObstacleType::Layers, 1, false, "000/000/000"},
                       PatternCase{"LayersFiveByFour", 5, 4, ObstacleType::Layers, 3, false, "00000/01110/01110/00000"},
                       PatternCase{"RowsHealthFourHigh", 2, 4, ObstacleType::Rows, 2, true, "11/11/11/00"},
@@ -206,7 +217,7 @@ TEST_F(VoxelTest, ShootingTheBottomOfAStackOfFourSettlesTheRestByOneBlockAndThey
   Frames(2);
   Voxel* stack[4] = {Block(wall, 0, 0), Block(wall, 1, 0), Block(wall, 2, 0), Block(wall, 3, 0)};
   stack[0]->TakeDamage(1);  // health 0: the first hit knocks it out
-  Frames(300);  // settled, then the physics engine's two seconds of rest before it sleeps
+  Frames(300);              // settled, then the physics engine's two seconds of rest before it sleeps
   for (int i = 1; i < 4; ++i) {
     const glm::vec3 at = stack[i]->GetTransform()->GetPosition();
     EXPECT_NEAR(at.y, 0.5f + static_cast<float>(i - 1), 0.05f) << "block " << i;
@@ -399,8 +410,7 @@ TEST_F(VoxelTest, AModelCutFromAGltfMeshSharesOneBlockMeshAndDrawsInOneBatchPerM
   EXPECT_GT(rim, 0) << "the teeth take the rim's material";
   auto& renderer = Engine::World::Current().GetSubsystem<Engine::Renderer>();
   renderer.Render();
-  EXPECT_EQ(renderer.GetStats().batches, 2)
-      << "every block of one material in one draw";
+  EXPECT_EQ(renderer.GetStats().batches, 2) << "every block of one material in one draw";
   EXPECT_EQ(root->GetComponent<VoxelGroup>()->GetVoxelCount(), static_cast<int>(group->voxels.size()));
 
   group->voxels[0]->GetTransform()->SetLocalPosition({9, 9, 9});

@@ -69,15 +69,14 @@ TEST_P(GltfShapes, GeneratedModelReadsBackAsWritten) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Models, GltfShapes,
-    ::testing::Values(ShapeCase{"rounded_box.gltf", [] { return MeshGen::RoundedBox(); }, 1},
-                      ShapeCase{"barrel.glb", [] { return MeshGen::BarrelWithMuzzleRing(); }, 2},
-                      ShapeCase{"toothed_disc.gltf", [] { return MeshGen::ToothedDisc(); }, 2}),
-    [](const auto& param) {
-      std::string name = param.param.file;
-      return name.substr(0, name.find('.'));
-    });
+INSTANTIATE_TEST_SUITE_P(Models, GltfShapes,
+                         ::testing::Values(ShapeCase{"rounded_box.gltf", [] { return MeshGen::RoundedBox(); }, 1},
+                                           ShapeCase{"barrel.glb", [] { return MeshGen::BarrelWithMuzzleRing(); }, 2},
+                                           ShapeCase{"toothed_disc.gltf", [] { return MeshGen::ToothedDisc(); }, 2}),
+                         [](const auto& param) {
+                           std::string name = param.param.file;
+                           return name.substr(0, name.find('.'));
+                         });
 
 // A hand-written file as another tool would export it (right-handed, counter-clockwise, no normals,
 // 16-bit indices): the triangle comes in mirrored in x, still facing the same way, with normals made.

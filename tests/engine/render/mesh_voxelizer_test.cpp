@@ -80,8 +80,9 @@ TEST_F(VoxelizerTest, AGltfModelFromFileCutsIntoASymmetricWall) {
   EXPECT_EQ(v.outerPositions.size() + v.centerPositions.size(), 512u - 8u);
   EXPECT_EQ(v.centerPositions.size(), 216u);
   for (const glm::vec3& p : v.outerPositions) {
-    const auto mirrored = std::find_if(v.outerPositions.begin(), v.outerPositions.end(),
-                                       [&](const glm::vec3& q) { return glm::length(q - glm::vec3(-p.x, p.y, p.z)) < 1e-4f; });
+    const auto mirrored = std::find_if(v.outerPositions.begin(), v.outerPositions.end(), [&](const glm::vec3& q) {
+      return glm::length(q - glm::vec3(-p.x, p.y, p.z)) < 1e-4f;
+    });
     EXPECT_NE(mirrored, v.outerPositions.end()) << "no mirror of " << p.x << ", " << p.y << ", " << p.z;
   }
 }

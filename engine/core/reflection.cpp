@@ -120,7 +120,8 @@ void AddField(TypeInfo& type, std::string name, const ValueType& valueType, std:
   type.fields.push_back(FieldInfo{std::move(name), &valueType, std::move(address), {}});
 }
 
-void CheckLastField(TypeInfo& type, const ValueType& valueType, std::function<std::string(const void*)> check) {
+void CheckLastField(TypeInfo& type, [[maybe_unused]] const ValueType& valueType,
+                    std::function<std::string(const void*)> check) {
   assert(!type.fields.empty() && type.fields.back().type == &valueType &&
          "Check() takes the type of the field declared just before it");
   type.fields.back().check = std::move(check);

@@ -1,10 +1,14 @@
 #include "shooting/gun.h"
 
+#include <cstdint>
 #include <cstdlib>
+#include <string>
 
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "engine/tween/tweens.h"
+#include "feedback/haptic_manager.h"
+#include "shooting/collectable_barrel.h"
 #include "shooting/gun_animation_event_controller.h"
 #include "shooting/gun_controller.h"
 #include "shooting/shooter.h"
@@ -21,6 +25,12 @@ REFLECT_TYPE(Gun) {
       .Method("SpawnFireParticle", &Gun::SpawnFireParticle)
       .Method("OnTransportableFinished", &Gun::OnTransportableFinished);
 }
+
+namespace {
+
+const std::string COLLECT_BARREL_HAPTIC = "CollectBarrel";
+
+}  // namespace
 
 void Gun::Awake() {
   shooter = GetComponent<Corvale::CorvaleShootSystem::Shooter>();
@@ -195,6 +205,35 @@ int Gun::GetTotalPower() const {
 
 void Gun::SpawnFireParticle() {
   if (gunData && gunData->fireParticle) Engine::Instantiate(*gunData->fireParticle, barrelsHolder.Get());
+}
+
+Barrel* Gun::BarrelForPickup(int pickupPower) const {
+  Barrel* weakest = nullptr;  // the largest gap below the pickup's power
+  Barrel* lowest = nullptr;
+  for (const auto& row : barrelList) {
+    for (const auto& barrel : row) {
+      if (!barrel) continue;
+      // Widened: the gap between two large powers of opposite sign does not fit an int.
+      const int64_t gap = static_cast<int64_t>(pickupPower) - barrel->GetPower();
+      if (gap > 0 && (!weakest || gap > static_cast<int64_t>(pickupPower) - weakest->GetPower()))
+        weakest = barrel.Get();
+      if (!lowest || barrel->GetPower() < lowest->GetPower()) lowest = barrel.Get();
+    }
+  }
+  return weakest ? weakest : lowest;
+}
+
+void Gun::CollectBarrel(const std::vector<Engine::Ref<CollectableBarrel>>& collectableBarrelList) {
+  const size_t count = collectableBarrelList.size();
+  for (size_t i = 0; i < count && i < collectableBarrelList.size(); ++i) {
+    CollectableBarrel* pickup = collectableBarrelList[i].Get();
+    if (!pickup) continue;
+    Barrel* target = BarrelForPickup(pickup->GetPower());
+    if (!target) return;
+    pickup->CollectBarrel(target);
+    GunController::I()->SetTotalPowerText(true);
+    HapticManager::I()->Haptic(COLLECT_BARREL_HAPTIC);
+  }
 }
 
 void Gun::OnTransportableFinished() { Engine::Destroy(GetGameObject()); }

@@ -16,6 +16,7 @@ class Shooter;
 }
 
 class GunAnimationEventController;
+class CollectableBarrel;
 
 class Gun : public Engine::Component {
  public:
@@ -57,6 +58,9 @@ class Gun : public Engine::Component {
   GunAnimationEventController* GetGunAnimationEventController() const { return gunAnimationEventController.Get(); }
   /// Clones the gun's muzzle effect under `barrelsHolder`.
   void SpawnFireParticle();
+  /// Mounts each parked pickup, in order, on the weakest barrel below its power (else on the lowest
+  /// barrel), whose power it replaces at once, so the next pickup already sees it.
+  void CollectBarrel(const std::vector<Engine::Ref<CollectableBarrel>>& collectableBarrelList);
   /// Removes the gun's object; for a conveyor element's transport-finished event.
   void OnTransportableFinished();
 
@@ -77,4 +81,6 @@ class Gun : public Engine::Component {
   void RemoveBarrelFromRow();
   void SetBarelsPosition(bool isAnimated);
   void GunPunchAnim(float animTime);
+  /// The barrel a pickup of `pickupPower` replaces; null only for an empty grid.
+  Barrel* BarrelForPickup(int pickupPower) const;
 };

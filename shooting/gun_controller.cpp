@@ -12,6 +12,7 @@
 #include "feedback/vfx_manager.h"
 #include "runner/movement_controller.h"
 #include "runner/swerve_touch_controller.h"
+#include "shooting/barrel_spawner_manager.h"
 #include "shooting/gun_animation_event_controller.h"
 #include "shooting/shooting_manager.h"
 
@@ -183,6 +184,8 @@ void GunController::TakeGun() {
     currentGun = gun;
     gunLevel = gun->GetGunLevel();
     gun->GetGameObject()->SetActive(true);
+    // The road's pickups show the barrel model of the gun held now.
+    if (BarrelSpawnerManager::IsPresent()) BarrelSpawnerManager::I()->SetNewBarrels(index);
     if (currentState == GunState::Playing) gun->ShootingEnabled(true);
     SetGunFireRate();
     const GunData& data = *gun->GetGunData();

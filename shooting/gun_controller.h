@@ -66,7 +66,8 @@ class GunController : public Corvale::Core::Singleton<GunController> {
 
   void Start() override;
   void Update() override;
-  /// The player's contacts with the road: money, bouncers, the finish and the first hex, which ends the run.
+  /// The player's contacts with the road: money, conveyor items, barrel areas, bouncers, the finish and the
+  /// first hex, which ends the run.
   void OnTriggerEnter(Engine::Collider* other) override;
   /// A cube obstacle's collider inside the player's raises IsInCubeObstacle; its leaving clears it.
   void OnTriggerStay(Engine::Collider* other) override;

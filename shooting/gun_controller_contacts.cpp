@@ -6,10 +6,12 @@
 #include "core/keys.h"
 #include "engine/physics/collider.h"
 #include "runner/i_bounceable.h"
+#include "shooting/barrel_area.h"
 #include "shooting/gun_controller.h"
 #include "shooting/i_collectable.h"
 #include "shooting/i_cube_obstacle.h"
 #include "shooting/i_level_end_contact.h"
+#include "shooting/i_transportable.h"
 
 namespace {
 
@@ -22,10 +24,12 @@ void GunController::OnTriggerEnter(Engine::Collider* other) {
   using CorvalePackages::HighScoreLevelEnding::ICollectable;
   Engine::GameObject* entered = other->GetGameObject();
   ILevelEndContact* levelEnd = ILevelEndContact::Current();
-  // Conveyor items and barrel areas join the chain, after money and before bouncers, with the
-  // conveyor and the barrel pickups.
   if (auto* collectable = entered->GetComponent<ICollectable>()) {
     collectable->OnCollected();
+  } else if (auto* transportable = entered->GetComponent<Corvale::Conveyor::ITransportable>()) {
+    transportable->MoveToConveyor();
+  } else if (auto* area = entered->GetComponent<BarrelArea>()) {
+    if (currentGun) currentGun->CollectBarrel(area->GetCollectableBarrelList());
   } else if (auto* bounceable = entered->GetComponent<IBounceable>()) {
     bounceable->PlayerBounceBack();
   } else if (levelEnd && levelEnd->IsHexObstacle(entered)) {

@@ -13,8 +13,7 @@
 #include "core/remote_config_data.h"
 #include "devtools/autoplay.h"
 #include "devtools/content_checks.h"
-#include "shooting/projectile.h"
-#include "shooting/shooting_manager.h"
+#include "devtools/run_report.h"
 #include "engine/content/content.h"
 #include "engine/content/project_settings.h"
 #include "engine/content/resources.h"
@@ -22,6 +21,9 @@
 #include "engine/core/time.h"
 #include "engine/core/world.h"
 #include "engine/services/services.h"
+#include "shooting/gun_controller.h"
+#include "shooting/projectile.h"
+#include "shooting/shooting_manager.h"
 
 namespace {
 
@@ -90,16 +92,24 @@ Engine::GameHooks GameStartup::MakeHooks(GameStartupOptions options) {
   std::shared_ptr<Autoplay> bot =
       options.autoplay ? std::make_shared<Autoplay>(skill.value_or(*AutoplaySkillNamed("sine")), options.autoplaySeed)
                        : nullptr;
-  hooks.start = [options](Engine::World& world) { return Start(world, options); };
+  // Made when the world starts, which clears the game's static events, so that its subscriptions hold.
+  auto report = std::make_shared<std::unique_ptr<RunReport>>();
+  hooks.start = [options, report](Engine::World& world) {
+    if (!options.reportPath.empty()) *report = std::make_unique<RunReport>();
+    return Start(world, options);
+  };
   hooks.checkContent = CheckGameContent;
   auto finished = std::make_shared<bool>(false);
-  hooks.beforeFrame = [bot, finished, won = options.finishWon, at = options.finishAfterSeconds](Engine::World&) {
+  hooks.beforeFrame = [bot, report, finished, won = options.finishWon,
+                       at = options.finishAfterSeconds](Engine::World&) {
     if (bot) bot->Step();
+    if (*report) (*report)->Step();
     if (!won || *finished || Engine::Time::TimeAsDouble() < at) return;
     auto* game = Engine::FindObjectOfType<Managers::GameManager>();
     if (!game) return;
     *finished = true;
-    Engine::Log::Info("--finish-level: the level is {} at {:.1f} s", *won ? "won" : "lost", Engine::Time::TimeAsDouble());
+    Engine::Log::Info("--finish-level: the level is {} at {:.1f} s", *won ? "won" : "lost",
+                      Engine::Time::TimeAsDouble());
     if (*won) {
       game->LevelCompleted();
     } else {
@@ -112,8 +122,24 @@ Engine::GameHooks GameStartup::MakeHooks(GameStartupOptions options) {
     if (auto* shooting = Engine::FindObjectOfType<ShootingManager>())
       line += fmt::format(", {} volleys fired, {} projectiles alive", shooting->volleysFired,
                           Engine::FindObjectsOfType<Corvale::CorvaleShootSystem::Projectile>().size());
+    if (auto* controller = Engine::FindObjectOfType<GunController>())
+      if (Gun* gun = controller->GetCurrentGun())
+        line += fmt::format(", gun {} rows x {} columns, total power {}", gun->GetRowCount(), gun->GetColumnCount(),
+                            gun->GetTotalPower());
     if (bot) line += fmt::format(", autoplay ({}) {} ({} taps)", bot->Skill().name, bot->Activity(), bot->Taps());
     return line;
+  };
+  hooks.finish = [report, path = options.reportPath](Engine::World&) {
+    if (!*report) return 0;
+    std::string error;
+    const bool written = (*report)->Write(path, error);
+    report->reset();
+    if (!written) {
+      Engine::Log::Error("--report {}: the run report could not be written: {}", path, error);
+      return 1;
+    }
+    Engine::Log::Info("run report written to {}", path);
+    return 0;
   };
   return hooks;
 }

@@ -23,6 +23,8 @@ struct GameStartupOptions {
   float finishAfterSeconds = 3;
   /// Start at this level number of the level list as the remote options leave it (1-based).
   std::optional<int> levelNumber;
+  /// Where the run report goes when the run ends; empty: no report.
+  std::string reportPath;
 };
 
 class GameStartup {

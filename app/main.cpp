@@ -25,6 +25,8 @@ int main(int argc, char** argv) {
       {"--finish-after", "Seconds of game time before --finish-level ends the level (default 3)", &finishAfter},
       {"--skill", "How well --autoplay plays: " + AutoplaySkillNames() + " (default good)", &skill},
       {"--level", "Start at this level number of the level list (after the remote level options)", &level},
+      {"--report", "Write the run report (JSON, one entry per level played) to this file when the run ends",
+       &options.reportPath},
   };
   if (auto exitCode = Engine::ParseCommandLine(argc, argv, settings, extra)) return *exitCode;
   if (!sceneMode.empty()) {

@@ -261,6 +261,7 @@ void IncrementalGate::OnTriggerEnter(Engine::Collider* other) {
     return;
   } else {
     ApplyGateValueToPlayer();
+    if (onGateTaken.HasHandlers()) onGateTaken.Raise();
     DestroySafely();
     HapticManager::I()->Haptic("Haptic1");
   }

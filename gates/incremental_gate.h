@@ -15,6 +15,7 @@
 
 #include "engine/core/color.h"
 #include "engine/core/component.h"
+#include "engine/core/event.h"
 #include "engine/core/game_object.h"
 #include "engine/core/ref.h"
 #include "engine/core/routine.h"
@@ -35,6 +36,8 @@ namespace CorvalePackages::IncrementalGate {
 
 class IncrementalGate : public Engine::Component, public Corvale::CorvaleShootSystem::IShootable {
  public:
+  /// Raised when a passed gate applies its value to the player (the run report counts them).
+  static inline Engine::Event<> onGateTaken;
   static constexpr float PUNCH_SCALE_MULTIPLIER = 1.075f;
   static constexpr float INCREMENT_COOLDOWN_SECONDS = 0.01f;
   static constexpr float BLOCKED_GATE_REMOVE_SECONDS = 2.0f;

@@ -32,6 +32,7 @@ void CountObstacleBase::TakeDamage(int damageAmount) {
   SetHealthText();
   if (health > 0) return;
   isDead = true;
+  if (onObstacleBroken.HasHandlers()) onObstacleBroken.Raise();
   Death(1);
   if (collectableMoney) SpawnCollectableMoney();
 }

@@ -4,6 +4,7 @@
 // money hidden inside (if any) jumps out onto the road. Cubes and enemies refine the hit and the death.
 
 #include "engine/core/component.h"
+#include "engine/core/event.h"
 #include "engine/core/game_object.h"
 #include "engine/core/ref.h"
 #include "engine/core/transform.h"
@@ -13,6 +14,9 @@
 
 class CountObstacleBase : public Engine::Component, public Corvale::CorvaleShootSystem::IShootable {
  public:
+  /// Raised once per obstacle, when its count reaches zero (the run report counts them).
+  static inline Engine::Event<> onObstacleBroken;
+
   /// Never below 0.
   int health = 0;
   /// What projectiles hit; switched off at death.

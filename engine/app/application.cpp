@@ -2,6 +2,7 @@
 
 #include <CLI/CLI.hpp>
 #include <chrono>
+#include <csignal>
 #include <filesystem>
 #include <iostream>
 
@@ -77,6 +78,31 @@ bool OpenScene(const std::string& scenePath) {
   return true;
 }
 
+volatile std::sig_atomic_t stopRequested = 0;
+
+extern "C" void RequestStop(int) { stopRequested = 1; }
+
+// SIGINT and SIGTERM end the loop after the frame in progress, so that the run ends as it would at its
+// last frame; the previous handlers come back when the run is over.
+class StopSignals {
+ public:
+  StopSignals() {
+    stopRequested = 0;
+    previousInterrupt = std::signal(SIGINT, RequestStop);
+    previousTerminate = std::signal(SIGTERM, RequestStop);
+  }
+  ~StopSignals() {
+    std::signal(SIGINT, previousInterrupt);
+    std::signal(SIGTERM, previousTerminate);
+  }
+  StopSignals(const StopSignals&) = delete;
+  StopSignals& operator=(const StopSignals&) = delete;
+
+ private:
+  void (*previousInterrupt)(int) = SIG_DFL;
+  void (*previousTerminate)(int) = SIG_DFL;
+};
+
 void PrintProgress(World& world, const GameHooks& hooks, int frame, int total) {
   std::string line =
       fmt::format("frame {}{} | game time {:.2f} s | {} objects", frame,
@@ -137,7 +163,8 @@ int RunGame(const RunSettings& settings, const GameHooks& hooks) {
   using Clock = std::chrono::steady_clock;
   auto last = Clock::now();
   int frame = 0;
-  while (!world.QuitRequested() && (settings.frames < 0 || frame < settings.frames)) {
+  const StopSignals stopSignals;
+  while (!world.QuitRequested() && !stopRequested && (settings.frames < 0 || frame < settings.frames)) {
     float dt = settings.fixedFrameSeconds;
     if (dt <= 0) {
       const auto now = Clock::now();
@@ -160,9 +187,10 @@ int RunGame(const RunSettings& settings, const GameHooks& hooks) {
     if (settings.progressEveryFrames > 0 && frame % settings.progressEveryFrames == 0)
       PrintProgress(world, hooks, frame, settings.frames);
   }
+  if (stopRequested) Log::Info("stopped by a signal");
+  int exitCode = hooks.finish ? hooks.finish(world) : 0;
   world.Quit();
   Log::Info("run ended after {} frames, {:.2f} s of game time", frame, Time::TimeAsDouble());
-  int exitCode = 0;
   if (wantScreenshot) {
     if (renderer.SaveScreenshot(settings.screenshotPath)) {
       const FrameStats& stats = renderer.GetStats();
@@ -170,7 +198,7 @@ int RunGame(const RunSettings& settings, const GameHooks& hooks) {
       Log::Info("screenshot written to {} (last frame: 3D {} draw calls, {} triangles, {} instances; UI {} draw calls)",
                 settings.screenshotPath, stats.drawCalls, stats.triangles, stats.instances,
                 ui ? ui->GetStats().drawCalls : 0);
-    } else {
+    } else if (exitCode == 0) {
       exitCode = 1;
     }
   }

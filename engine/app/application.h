@@ -50,9 +50,13 @@ struct GameHooks {
   std::function<std::string(World&)> progress;
   /// --check-content: the game's own checks of the content, after every file has been read.
   std::function<void(Content&)> checkContent;
+  /// Called once when the run ends (its last frame, a quit, the window closed, SIGINT or SIGTERM), before
+  /// the world is torn down; a non-zero result becomes the exit code.
+  std::function<int(World&)> finish;
 };
 
-/// Runs the game until the frame count, a quit, or (with a window) the window closing. Returns the exit code.
+/// Runs the game until the frame count, a quit, SIGINT or SIGTERM, or (with a window) the window closing.
+/// Returns the exit code.
 int RunGame(const RunSettings& settings, const GameHooks& hooks);
 
 }  // namespace Engine

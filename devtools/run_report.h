@@ -1,0 +1,75 @@
+#pragma once
+// RunReport: the machine-readable account of a run, one entry per level played, in order. It listens to
+// the game's own events (level set up, run started, won, lost, money changed, pickups, obstacles, gates)
+// and reads the player's gun and the score when a level ends; Write() closes a level still being played
+// as "unfinished" and writes {"levels": [...]} as JSON.
+
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "economy/currency_so.h"
+
+class RunReport {
+ public:
+  struct Level {
+    int level = 0;  ///< the number the player sees
+    int levelIndex = -1;
+    std::string levelName;
+    std::string result = "unfinished";
+    double seconds = 0;
+    int score = 0;
+    int bestScore = 0;
+    float moneyEarned = 0;
+    float money = 0;
+    int gunLevel = 0;
+    int rows = 0;
+    int columns = 0;
+    int totalPower = 0;
+    int pickupsShot = 0;
+    int pickupsConveyed = 0;
+    int pickupsMounted = 0;
+    int obstaclesBroken = 0;
+    int gatesTaken = 0;
+  };
+
+  /// Subscribes to the game's events; the report must outlive nothing it listens to but those statics.
+  RunReport();
+  ~RunReport();
+  RunReport(const RunReport&) = delete;
+  RunReport& operator=(const RunReport&) = delete;
+
+  /// Once per frame: keeps the run's score (the game clears it when the level ends).
+  void Step();
+  /// The levels so far; a level still being played has its gun, score and time as of now.
+  nlohmann::json ToJson() const;
+  /// Writes ToJson() to `path`; on failure `error` says why.
+  bool Write(const std::string& path, std::string& error) const;
+  const std::vector<Level>& Levels() const { return levels; }
+
+ private:
+  /// Adds (true) or removes (false) the report's handlers on the game's events.
+  void Subscribe(bool on);
+  void OnLevelSetUp();
+  void OnStartGame();
+  void OnLevelWon();
+  void OnLevelLost();
+  void OnCurrencyChanged(CurrencySystem::CurrencySO* currency, float amount);
+  void OnPickupShot();
+  void OnPickupConveyed();
+  void OnPickupMounted();
+  void OnObstacleBroken();
+  void OnGateTaken();
+  /// The open level, or null between levels.
+  Level* Playing();
+  /// Fills the end-of-run fields of `level` from the game as it is now.
+  void Close(Level& level, const char* result);
+  static void ReadGameState(Level& level);
+
+  std::vector<Level> levels;
+  bool open = false;  ///< the last entry is still being played
+  bool started = false;
+  double startTime = 0;
+  float lastDollars = 0;
+  bool dollarsKnown = false;
+};

@@ -96,7 +96,7 @@ TEST_F(RunReportTest, AWonLevelAndTheOneBeingPlayedAtTheLastFrameAreBothReported
 }
 
 TEST_F(RunReportTest, LevelOnePlayedToItsWinCountsWhatThePlayerDid) {
-  ASSERT_EQ(Run(1700, reportPath, -1, true), 0);
+  ASSERT_EQ(Run(2700, reportPath, -1, true), 0);
   const nlohmann::json report = Report();
   ASSERT_TRUE(report.contains("levels")) << report;
   const nlohmann::json& level = report["levels"][0];

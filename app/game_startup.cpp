@@ -94,16 +94,23 @@ Engine::GameHooks GameStartup::MakeHooks(GameStartupOptions options) {
                        : nullptr;
   // Made when the world starts, which clears the game's static events, so that its subscriptions hold.
   auto report = std::make_shared<std::unique_ptr<RunReport>>();
-  hooks.start = [options, report](Engine::World& world) {
-    if (!options.reportPath.empty()) *report = std::make_unique<RunReport>();
+  hooks.start = [options, report, bot](Engine::World& world) {
+    if (!options.reportPath.empty()) {
+      *report = std::make_unique<RunReport>();
+      (*report)->SetBot(bot.get());
+    }
     return Start(world, options);
   };
   hooks.checkContent = CheckGameContent;
   auto finished = std::make_shared<bool>(false);
-  hooks.beforeFrame = [bot, report, finished, won = options.finishWon,
-                       at = options.finishAfterSeconds](Engine::World&) {
+  hooks.beforeFrame = [bot, report, finished, won = options.finishWon, at = options.finishAfterSeconds,
+                       quitAfter = options.quitAfterLevel](Engine::World& world) {
     if (bot) bot->Step();
     if (*report) (*report)->Step();
+    if (quitAfter > 0) {
+      auto* levels = Engine::FindObjectOfType<Managers::LevelManager>();
+      if (levels && levels->levelCounter >= quitAfter) world.Quit();
+    }
     if (!won || *finished || Engine::Time::TimeAsDouble() < at) return;
     auto* game = Engine::FindObjectOfType<Managers::GameManager>();
     if (!game) return;

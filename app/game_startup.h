@@ -17,6 +17,7 @@ struct GameStartupOptions {
   std::string autoplaySkill = "good";  ///< one of AutoplaySkillNames(); checked by the caller
   uint32_t autoplaySeed = 1;           ///< the bot's own aim noise, apart from the game's random numbers
   bool developer = false;              ///< the developer configuration for this run, whatever the asset says
+  int quitAfterLevel = 0;              ///< > 0: quit once that many levels are done (the next one set up)
   /// A developer shortcut to the end screens: the level is won (true) or lost (false) once
   /// finishAfterSeconds of game time have passed.
   std::optional<bool> finishWon;

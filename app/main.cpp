@@ -2,11 +2,26 @@
 
 #include <charconv>
 #include <cstdio>
+#include <optional>
+#include <tuple>
 
 #include "app/game_startup.h"
 #include "devtools/autoplay_skill.h"
+#include "devtools/balance.h"
 #include "engine/app/application.h"
 #include "engine/core/log.h"
+
+namespace {
+
+/// A whole number of 1 or more, written exactly.
+std::optional<int> ParseCount(const std::string& text) {
+  int value = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (error != std::errc() || end != text.data() + text.size() || value < 1) return std::nullopt;
+  return value;
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
   Engine::RunSettings settings;
@@ -16,6 +31,11 @@ int main(int argc, char** argv) {
   std::string finishAfter;
   std::string skill;
   std::string level;
+  bool balance = false;
+  std::string runs;
+  std::string levels;
+  std::string out;
+  std::string quitAfterLevel;
   const std::vector<Engine::ExtraOption> extra = {
       {"--remote-config", "Remote configuration file (JSON object of key -> value)", &options.remoteConfigPath},
       {"--scene-mode", "on: one scene per level, off: levels from level data (overrides the configuration)",
@@ -27,8 +47,47 @@ int main(int argc, char** argv) {
       {"--level", "Start at this level number of the level list (after the remote level options)", &level},
       {"--report", "Write the run report (JSON, one entry per level played) to this file when the run ends",
        &options.reportPath},
+      {"--quit-after-level", "Quit once level N is done and the next one is set up", &quitAfterLevel},
+      {"--balance", "Play many bot campaigns from level 1 and print a row per level against the designer's bands",
+       nullptr, &balance},
+      {"--runs", "--balance: campaigns to play (default 20)", &runs},
+      {"--levels", "--balance: the levels A-B to report (default: every level with a band)", &levels},
+      {"--out", "--balance: also write the table as CSV to this file", &out},
   };
   if (auto exitCode = Engine::ParseCommandLine(argc, argv, settings, extra)) return *exitCode;
+  if (balance) {
+    BalanceOptions run;
+    run.program = BalanceOptions::ThisProgram(argv[0]);
+    run.assetsDir = settings.assetsDir;
+    run.skill = skill;
+    run.outPath = out;
+    if (!runs.empty()) {
+      const std::optional<int> count = ParseCount(runs);
+      if (!count) {
+        std::fprintf(stderr, "--runs: expected a whole number of 1 or more, got '%s'\n", runs.c_str());
+        return 2;
+      }
+      run.runs = *count;
+    }
+    if (!levels.empty()) {
+      const auto range = ParseLevelRange(levels);
+      if (!range) {
+        std::fprintf(stderr, "--levels: expected A-B with 1 <= A <= B, got '%s'\n", levels.c_str());
+        return 2;
+      }
+      std::tie(run.firstLevel, run.lastLevel) = *range;
+    }
+    return RunBalance(std::move(run));
+  }
+  if (!quitAfterLevel.empty()) {
+    const std::optional<int> after = ParseCount(quitAfterLevel);
+    if (!after) {
+      std::fprintf(stderr, "--quit-after-level: expected a level number of 1 or more, got '%s'\n",
+                   quitAfterLevel.c_str());
+      return 2;
+    }
+    options.quitAfterLevel = *after;
+  }
   if (!sceneMode.empty()) {
     options.sceneMode = GameStartup::ParseOnOff(sceneMode);
     if (!options.sceneMode) {

@@ -1,5 +1,6 @@
 #include "devtools/run_report.h"
 
+#include <algorithm>
 #include <fstream>
 
 #include "conveyor/conveyor_machine.h"
@@ -9,8 +10,10 @@
 #include "core/level_manager.h"
 #include "core/level_manager_so_mode.h"
 #include "core/save_manager.h"
+#include "devtools/autoplay.h"
 #include "economy/currency_event_manager.h"
 #include "economy/currency_manager.h"
+#include "economy/upgrade_manager.h"
 #include "engine/core/time.h"
 #include "engine/core/world.h"
 #include "gates/incremental_gate.h"
@@ -80,6 +83,7 @@ void RunReport::OnLevelSetUp() {
               Engine::World::Current().GetBuildScene(Engine::World::Current().GetActiveSceneIndex()))
         level.levelName = scene->name;
   }
+  if (bot) steeredAtStart = bot->SteeredSeconds();
   levels.push_back(std::move(level));
   open = true;
   started = false;
@@ -136,7 +140,12 @@ void RunReport::Step() {
       level->score = std::max(level->score, highScore->GetBestScoreCounter());
 }
 
-void RunReport::ReadGameState(Level& level) {
+void RunReport::ReadGameState(Level& level) const {
+  if (bot) level.steered = bot->SteeredSeconds() - steeredAtStart;
+  if (auto* shop = Engine::FindObjectOfType<CorvalePackages::IncrementalUpgrade::UpgradeManager>())
+    level.canAffordUpgrade =
+        std::any_of(shop->incrementalUpgrades.begin(), shop->incrementalUpgrades.end(),
+                    [](const auto& line) { return line.upgradeButton && line.upgradeButton->CanAffordTheUpgrade(); });
   level.bestScore = Corvale::SaveManager::SaveManager::LoadValue<int>(Keys::HIGH_SCORE, 0);
   level.money = Dollars();
   auto* controller = Engine::FindObjectOfType<GunController>();
@@ -182,9 +191,11 @@ nlohmann::json RunReport::ToJson() const {
                     {"pickupsConveyed", level.pickupsConveyed},
                     {"pickupsMounted", level.pickupsMounted},
                     {"obstaclesBroken", level.obstaclesBroken},
-                    {"gatesTaken", level.gatesTaken}});
+                    {"gatesTaken", level.gatesTaken},
+                    {"canAffordUpgrade", level.canAffordUpgrade},
+                    {"steered", level.steered}});
   }
-  return {{"levels", list}};
+  return {{"skill", bot ? bot->Skill().name : std::string("none")}, {"levels", list}};
 }
 
 bool RunReport::Write(const std::string& path, std::string& error) const {

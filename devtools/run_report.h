@@ -10,6 +10,8 @@
 
 #include "economy/currency_so.h"
 
+class Autoplay;
+
 class RunReport {
  public:
   struct Level {
@@ -31,6 +33,10 @@ class RunReport {
     int pickupsMounted = 0;
     int obstaclesBroken = 0;
     int gatesTaken = 0;
+    /// Whether some upgrade card showed it could be bought when the level ended.
+    bool canAffordUpgrade = false;
+    /// Seconds the bot spent dragging during the level (0 without the bot).
+    double steered = 0;
   };
 
   /// Subscribes to the game's events; the report must outlive nothing it listens to but those statics.
@@ -41,6 +47,8 @@ class RunReport {
 
   /// Once per frame: keeps the run's score (the game clears it when the level ends).
   void Step();
+  /// The bot playing this run, whose skill and dragging the report gives; none when a person plays.
+  void SetBot(const Autoplay* player) { bot = player; }
   /// The levels so far; a level still being played has its gun, score and time as of now.
   nlohmann::json ToJson() const;
   /// Writes ToJson() to `path`; on failure `error` says why.
@@ -64,7 +72,7 @@ class RunReport {
   Level* Playing();
   /// Fills the end-of-run fields of `level` from the game as it is now.
   void Close(Level& level, const char* result);
-  static void ReadGameState(Level& level);
+  void ReadGameState(Level& level) const;
 
   std::vector<Level> levels;
   bool open = false;  ///< the last entry is still being played
@@ -72,4 +80,6 @@ class RunReport {
   double startTime = 0;
   float lastDollars = 0;
   bool dollarsKnown = false;
+  const Autoplay* bot = nullptr;
+  double steeredAtStart = 0;  ///< the bot's dragging seconds when the open level began
 };

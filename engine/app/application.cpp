@@ -42,7 +42,13 @@ std::optional<int> ParseCommandLine(int argc, char** argv, RunSettings& settings
   check->expected(0, 1);
   app.add_option("--scene", settings.scenePath,
                  "Open this scene file (relative to the assets folder) instead of the game's start-up");
-  for (const ExtraOption& option : extra) app.add_option(option.flag, *option.value, option.help);
+  for (const ExtraOption& option : extra) {
+    if (option.present) {
+      app.add_flag(option.flag, *option.present, option.help);
+    } else {
+      app.add_option(option.flag, *option.value, option.help);
+    }
+  }
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& e) {

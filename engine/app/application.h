@@ -29,11 +29,13 @@ struct RunSettings {
   int progressEveryFrames = 300;  ///< headless progress line period; 0 silences it
 };
 
-/// An option the game adds to the command line; the parsed text lands in `value`.
+/// An option the game adds to the command line; the parsed text lands in `value`, or, for an option
+/// that takes no value, its presence in `present`.
 struct ExtraOption {
   std::string flag;  ///< e.g. "--remote-config"
   std::string help;
-  std::string* value;
+  std::string* value = nullptr;
+  bool* present = nullptr;
 };
 
 /// Parses argv into `settings`. Returns an exit code when the program should stop now (help, bad input).

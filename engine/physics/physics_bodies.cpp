@@ -97,7 +97,12 @@ bool LayerFilter::needBroadphaseCollision(btBroadphaseProxy* proxy0, btBroadphas
 }
 
 bool LayerDispatcher::needsCollision(const btCollisionObject* body0, const btCollisionObject* body1) {
-  return PhysicsImpl::PairAllowed(*body0, *body1) && btCollisionDispatcher::needsCollision(body0, body1);
+  if (!PhysicsImpl::PairAllowed(*body0, *body1)) return false;
+  // Bullet skips a pair whose objects both sleep, since a solid pair keeps its points meanwhile. A trigger
+  // pair starts afresh each step, so skipping it would end an overlap that still holds.
+  if (((body0->getUserIndex() | body1->getUserIndex()) & PartBits::TRIGGER) != 0)
+    return body0->checkCollideWith(body1) && body1->checkCollideWith(body0);
+  return btCollisionDispatcher::needsCollision(body0, body1);
 }
 
 // ---- world ------------------------------------------------------------------------------------------
@@ -259,6 +264,7 @@ void PhysicsImpl::BuildPart(PhysicsBody& body, BodyPart& part) {
   StoreBits(body, part);
   object.setInterpolationWorldTransform(info.m_startWorldTransform);
   part.previousPose = info.m_startWorldTransform;
+  part.sweepFrom = info.m_startWorldTransform;
   // The broadphase filter decides every pair, so every group meets every mask here.
   world.addRigidBody(part.object.get(), btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
 }

@@ -52,17 +52,19 @@ void ClearSwept(BodyPart& part) {
 
 void PhysicsImpl::PlanSweep(BodyPart& part) {
   btRigidBody& object = *part.object;
-  // Bullet moves dynamic parts during the step; theirs is planned after it, from this pose.
-  if (!part.dynamic && !part.colliders.empty()) {
-    const float moved = object.getWorldTransform().getOrigin().distance(part.previousPose.getOrigin());
-    if (moved > part.sweepThreshold && moved <= owner.GetSettings().maxSweepDistance) {
-      part.sweepFrom = part.previousPose;
-      // Only triggers get the wide bounds: longer-lived solid pairs would feed the solver stale points.
-      if (part.trigger) object.setUserIndex(object.getUserIndex() | PartBits::SWEPT);
-      swept.push_back(&part);
-    }
+  const btTransform& now = object.getWorldTransform();
+  const float moved = now.getOrigin().distance(part.previousPose.getOrigin());
+  // Every part notes where it starts this step, since a mover is swept against the other's motion. Bullet
+  // moves dynamic parts during the step, and a move too long to sweep is a teleport: both start here.
+  const bool fromHere = part.dynamic || moved > owner.GetSettings().maxSweepDistance;
+  part.sweepFrom = fromHere ? now : part.previousPose;
+  // A dynamic part's own sweep is planned after the step.
+  if (!fromHere && !part.colliders.empty() && moved > part.sweepThreshold) {
+    // Only triggers get the wide bounds: longer-lived solid pairs would feed the solver stale points.
+    if (part.trigger) object.setUserIndex(object.getUserIndex() | PartBits::SWEPT);
+    swept.push_back(&part);
   }
-  part.previousPose = object.getWorldTransform();
+  part.previousPose = now;
 }
 
 void PhysicsImpl::PlanDynamicSweep(BodyPart& part) {
@@ -199,8 +201,11 @@ void PhysicsImpl::SweepAll() {
 void PhysicsImpl::SweepPair(const BodyPart& mover, const BodyPart& other) {
   const btTransform& to = mover.object->getWorldTransform();
   const btTransform& at = other.object->getWorldTransform();
+  // Against a part that moved too, what counts is the motion relative to it: the mover starts where it
+  // stood in the other's frame at the start of the step, seen from the other's end pose.
+  const btTransform from = other.sweepFrom == at ? mover.sweepFrom : at * other.sweepFrom.inverse() * mover.sweepFrom;
   for (size_t i = 0; i < mover.shapes.size(); ++i) {
-    const btTransform childFrom = mover.sweepFrom * mover.childLocal[i];
+    const btTransform childFrom = from * mover.childLocal[i];
     const btTransform childTo = to * mover.childLocal[i];
     for (size_t j = 0; j < other.shapes.size(); ++j)
       if (SweepMeets(*mover.shapes[i], childFrom, childTo, *other.object, *other.shapes[j], at * other.childLocal[j]))

@@ -12,7 +12,8 @@
 // memory.
 //
 // Sweeps: a part that moves further than its own size in one step is swept from where it was to where it
-// is, against the triggers along the way (a trigger, against everything it may meet). The broadphase
+// is, against the triggers along the way (a trigger, against everything it may meet), in its motion
+// relative to each, so that two movers meet only where their paths do at the same time. The broadphase
 // supplies the candidates. A part moved by code gets broadphase bounds that cover its whole move before
 // Bullet pairs anything, and Bullet itself widens the bounds of the bodies it moves to their predicted
 // pose; so after the step the pair cache holds every candidate, and only those get the exact test. A body
@@ -60,7 +61,7 @@ struct BodyPart {
   std::unique_ptr<btRigidBody> object;
   /// Where the next sweep starts: the pose at the end of the last step, or of the build or teleport since.
   btTransform previousPose = btTransform::getIdentity();
-  btTransform sweepFrom = btTransform::getIdentity();  ///< start of this step's sweep, while it has one
+  btTransform sweepFrom = btTransform::getIdentity();  ///< where the part started this step (its sweep's start)
   btVector3 endLow{0, 0, 0}, endHigh{0, 0, 0};         ///< bounds at the end pose, while widened
   bool widened = false;                                ///< its broadphase bounds cover this step's whole move
   float sweepThreshold = 0;                            ///< moves longer than this (world units) are swept

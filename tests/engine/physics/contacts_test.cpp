@@ -79,6 +79,56 @@ INSTANTIATE_TEST_SUITE_P(
                       MoverCase{"SlowDynamicBodyByVelocity", MoverKind::DynamicBodyByVelocity, 0.1f, 14}),
     CaseName());
 
+// ---- pairs at rest ------------------------------------------------------------------------------------
+
+enum class RestKind { StillTriggerAndCollider, StillTriggerAndKinematicBody, BodyAtRestOnAFloorInsideATrigger };
+
+struct RestCase {
+  const char* name;
+  RestKind kind;
+};
+
+class PairAtRest : public PhysicsTest, public ::testing::WithParamInterface<RestCase> {};
+
+// Bullet puts resting objects to sleep after a couple of seconds and skips the pairs of sleeping
+// objects; an overlap must hold regardless, however long nothing moves.
+TEST_P(PairAtRest, StaysWhileItOverlapsAndExitsOnTheFirstStepApart) {
+  // The zone (layer 10) does not meet the floor (layer 9), so that the guest is its only pair.
+  Layers::SetCollide(10, 9, false);
+  GameObject* zone = Object("zone", {0, 0, 0}, 10);
+  Box(zone, {4, 4, 4}, true);
+  ContactRecorder* zoneLog = Record(zone);
+  GameObject* guest = Object("guest", {0.5f, -1.0f, 0});
+  Box(guest, {0.5f, 0.5f, 0.5f});
+  if (GetParam().kind == RestKind::StillTriggerAndKinematicBody) Body(guest, true);
+  if (GetParam().kind == RestKind::BodyAtRestOnAFloorInsideATrigger) {
+    GameObject* floor = Object("floor", {0, -1.5f, 0}, 9);
+    Box(floor, {10, 0.5f, 10});
+    Body(guest, false);
+  }
+  constexpr int STEPS = 250;  // 5 s
+  Steps(STEPS);
+  EXPECT_EQ(zoneLog->enters, 1);
+  EXPECT_EQ(zoneLog->stays, STEPS - 1) << "a Stay in every step after the Enter";
+  EXPECT_EQ(zoneLog->exits, 0);
+  EXPECT_NEAR(guest->GetTransform()->GetPosition().y, -1.0f, 0.05f) << "it stayed inside";
+
+  guest->GetTransform()->SetPosition({0.5f, -1.0f, 3.0f});  // 0.75 beyond the zone's face
+  Steps(1);
+  EXPECT_EQ(zoneLog->exits, 1);
+  EXPECT_EQ(zoneLog->stays, STEPS - 1);
+  Steps(3);
+  EXPECT_EQ(zoneLog->enters, 1);
+  EXPECT_EQ(zoneLog->exits, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Pairs, PairAtRest,
+    ::testing::Values(RestCase{"StillTriggerAndCollider", RestKind::StillTriggerAndCollider},
+                      RestCase{"StillTriggerAndKinematicBody", RestKind::StillTriggerAndKinematicBody},
+                      RestCase{"BodyAtRestOnAFloorInsideATrigger", RestKind::BodyAtRestOnAFloorInsideATrigger}),
+    CaseName());
+
 // ---- leaving the world while touching ---------------------------------------------------------------
 
 struct LeaveCase {

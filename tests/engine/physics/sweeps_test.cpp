@@ -204,6 +204,49 @@ TEST_P(TurningBar, SweepsWhatItPassesMidTurn) {
 INSTANTIATE_TEST_SUITE_P(Bars, TurningBar, ::testing::Values(true, false),
                          [](const ::testing::TestParamInfo<bool>& param) { return param.param ? "Trigger" : "Solid"; });
 
+// Two fast movers in one step: whether they meet depends on where both are at the same moment, so
+// each is swept in its motion relative to the other.
+struct CrossingCase {
+  const char* name;
+  glm::vec3 fromA, toA, fromB, toB;
+  int enters;
+};
+
+class CrossingMovers : public PhysicsTest, public ::testing::WithParamInterface<CrossingCase> {};
+
+TEST_P(CrossingMovers, MeetOnlyWhereTheirPathsDoAtTheSameTime) {
+  const CrossingCase& c = GetParam();
+  GameObject* a = Object("a", c.fromA);
+  Sphere(a, 0.25f, true);
+  Body(a, true);
+  ContactRecorder* aLog = Record(a);
+  GameObject* b = Object("b", c.fromB);
+  Sphere(b, 0.25f, true);
+  Body(b, true);
+  Steps(1);
+  ASSERT_EQ(aLog->enters, 0) << "they start apart";
+  a->GetTransform()->SetPosition(c.toA);
+  b->GetTransform()->SetPosition(c.toB);
+  Steps(3);
+  EXPECT_EQ(aLog->enters, c.enters);
+  EXPECT_EQ(aLog->exits, c.enters);
+  EXPECT_EQ(aLog->stays, 0) << "apart again at the end of the step";
+}
+
+INSTANTIATE_TEST_SUITE_P(Paths, CrossingMovers,
+                         ::testing::Values(
+                             // Head-on through each other: each ends where the other's path began.
+                             CrossingCase{"HeadOn", {0, 0, -2}, {0, 0, 2}, {0, 0, 2}, {0, 0, -2}, 1},
+                             // In one lane, the one behind faster but never catching up: the front one's path runs
+                             // through where the chaser ends.
+                             CrossingCase{"Chasing", {0, 0, -2}, {0, 0, 1}, {0, 0, 0}, {0, 0, 4}, 0},
+                             // Across each other's paths, one at the crossing before the other: never closer than 0.89,
+                             // though one passes right through where the other ends.
+                             CrossingCase{"CrossingAtDifferentTimes", {-2, 0, 0}, {2, 0, 0}, {0, 0, 2}, {0, 0, 0}, 0},
+                             // The same crossing at the same time.
+                             CrossingCase{"CrossingTogether", {-2, 0, 0}, {2, 0, 0}, {0, 0, -2}, {0, 0, 2}, 1}),
+                         CaseName());
+
 TEST_F(PhysicsTest, TeleportIsNotSweptThroughWhatLiesBetween) {
   GameObject* wall = Object("wall", {0, 0, 50});
   Box(wall, {4, 4, 0.2f}, true);

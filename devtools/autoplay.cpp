@@ -65,6 +65,14 @@ Engine::GameObject* CheapestAffordableCard() {
   return cheapest;
 }
 
+/// The active T the handle holds, found again only when it is gone or switched off, so that the bot does
+/// not scan every object each frame.
+template <class T>
+T* Held(Engine::Ref<T>& handle) {
+  if (!handle || !handle->GetGameObject()->ActiveInHierarchy()) handle = Engine::FindObjectOfType<T>();
+  return handle.Get();
+}
+
 /// The middle of the element in screen pixels (a screen canvas's world units).
 glm::vec2 CentreOf(const Engine::GameObject& object) {
   auto* rect = object.GetComponent<Engine::RectTransform>();
@@ -132,7 +140,7 @@ void Autoplay::Sweep() {
   sweepSeconds += Engine::Time::DeltaTime();
   const float phase = 2.0f * std::numbers::pi_v<float> * sweepSeconds / SWEEP_PERIOD_SECONDS;
   // The same sweep across the road on every screen size.
-  auto* swerve = Engine::FindObjectOfType<SwerveTouchController>();
+  SwerveTouchController* swerve = Held(swerveControl);
   const float perScreenPixel = swerve ? swerve->GetWorldUnitsPerScreenPixel() : 0;
   const float screenPixels =
       perScreenPixel > 0 ? SWEEP_CANVAS_PIXELS * swerve->GetMoveSensitivity() / perScreenPixel : SWEEP_CANVAS_PIXELS;
@@ -142,8 +150,8 @@ void Autoplay::Sweep() {
 }
 
 void Autoplay::Steer() {
-  auto* gun = Engine::FindObjectOfType<GunController>();
-  auto* swerve = Engine::FindObjectOfType<SwerveTouchController>();
+  GunController* gun = Held(gunControl);
+  SwerveTouchController* swerve = Held(swerveControl);
   if (!gun || !swerve || !swerve->GetCurrentMinClampTR() || !swerve->GetCurrentMaxClampTR()) {
     Release();
     activity = "waiting";

@@ -17,6 +17,10 @@
 namespace Engine {
 class GameObject;
 }
+namespace CorvalePackages::StraightRunnerStarterSetup {
+class SwerveTouchController;
+}
+class GunController;
 
 class Autoplay {
  public:
@@ -42,6 +46,8 @@ class Autoplay {
   void Release();
 
   AutoplaySkill skill;
+  Engine::Ref<GunController> gunControl;
+  Engine::Ref<CorvalePackages::StraightRunnerStarterSetup::SwerveTouchController> swerveControl;
   std::mt19937 aimNoise;
   Engine::Ref<Engine::GameObject> waitingFor;  ///< the screen element the bot is about to tap
   float waitedSeconds = 0;

@@ -14,7 +14,8 @@ REFLECT_TYPE(InterstitialHandler) {
       .Field("interstitialCallPeriod", &InterstitialHandler::interstitialCallPeriod)
       .Field("interstitialCounter", &InterstitialHandler::interstitialCounter)
       .Field("interLevelEventNo", &InterstitialHandler::interLevelEventNo)
-      .Method("StopInterCycle", &InterstitialHandler::StopInterCycle);
+      .Method("StopInterCycle", &InterstitialHandler::StopInterCycle)
+      .Stored(Keys::INTER_LEVEL_NO, 0, 1e8);
 }
 
 void InterstitialHandler::Awake() { Engine::DontDestroyOnLoad(GetGameObject()); }

@@ -1,6 +1,7 @@
 #include "core/level_manager.h"
 
 #include <algorithm>
+#include <cstdint>
 
 #include "core/keys.h"
 #include "core/remote_config_data.h"
@@ -8,6 +9,14 @@
 #include "engine/core/log.h"
 
 namespace Managers {
+
+namespace {
+
+// Far more levels than anyone plays, and far enough from the int limit that the counter's arithmetic
+// (shown level, loop position) cannot overflow.
+constexpr double MAX_STORED_LEVEL_COUNT = 1e8;
+
+}  // namespace
 
 REFLECT_ENUM(LevelState, {{"Init", LevelState::Init},
                           {"Started", LevelState::Started},
@@ -27,7 +36,9 @@ REFLECT_TYPE(LevelManager) {
       .Method("LoadCurrentLevel", &LevelManager::LoadCurrentLevel)
       .Method("LoadNextLevel", &LevelManager::LoadNextLevel)
       .Method("SetNextLevel", &LevelManager::SetNextLevel)
-      .Method("Reset", &LevelManager::Reset);
+      .Method("Reset", &LevelManager::Reset)
+      .Stored(Keys::PLAYED_LEVEL_COUNT, 0, MAX_STORED_LEVEL_COUNT)
+      .Stored(Keys::CURRENT_LEVEL, 0, MAX_STORED_LEVEL_COUNT);
 }
 
 namespace {
@@ -42,9 +53,10 @@ void RemoveFirst(std::vector<int>& list, int value) {
   if (auto it = std::find(list.begin(), list.end(), value); it != list.end()) list.erase(it);
 }
 
-int Wrap(int value, int count) {
-  const int rest = value % count;
-  return rest < 0 ? rest + count : rest;
+// In 64 bits: a remote levelToLoopFrom may be any int, and the Part leaves those of 1 or less as they are.
+int Wrap(int64_t value, int count) {
+  const int64_t rest = value % count;
+  return static_cast<int>(rest < 0 ? rest + count : rest);
 }
 
 }  // namespace
@@ -121,11 +133,26 @@ int LevelManager::CalculatedCurrentLevel() {
     currentLevelIndex = Wrap(position, maxLevelCount);
     return levelIndexesToUse[static_cast<size_t>(currentLevelIndex)];
   }
-  currentLevelIndex = Wrap(levelCounter + 1 - LevelOptions().levelToLoopFrom, count);
+  currentLevelIndex = Wrap(int64_t{levelCounter} + 1 - LevelOptions().levelToLoopFrom, count);
   return levelIndexesToUseAfterLoop[static_cast<size_t>(currentLevelIndex)];
 }
 
 void LevelManager::OnMaxLevelCountSet() {
+  const int levelCount = maxLevelCount;
+  const size_t usedBefore = levelIndexesToUse.size();
+  const size_t afterLoopBefore = levelIndexesToUseAfterLoop.size();
+  LoopLevelNumberCheck();
+  SetLevelIndexLists();
+  if (levelCount <= 0 || (!levelIndexesToUse.empty() && !levelIndexesToUseAfterLoop.empty())) return;
+  // Options that leave nothing to play would strand the player in an empty level; the designer's
+  // options are known to work, so they stay in force instead.
+  RemoteConfigJSONWrapper<LevelConfigRemoteData>& options = RemoteConfigData::I()->levelConfig;
+  if (!options.RestoreDesignerDefault()) return;
+  Engine::Log::Warning("remote config: the level options under '{}' leave no level to play; keeping the designer's",
+                       options.key);
+  maxLevelCount = levelCount;
+  levelIndexesToUse.resize(usedBefore);
+  levelIndexesToUseAfterLoop.resize(afterLoopBefore);
   LoopLevelNumberCheck();
   SetLevelIndexLists();
 }
@@ -146,7 +173,7 @@ void LevelManager::SetLevelIndexLists() {
     levelIndexesToUse.push_back(i);
     levelIndexesToUseAfterLoop.push_back(i);
   }
-  for (int i = 0; i <= options.levelToLoopFrom - 2; ++i) RemoveFirst(levelIndexesToUseAfterLoop, i);
+  for (int i = 0; i <= int64_t{options.levelToLoopFrom} - 2; ++i) RemoveFirst(levelIndexesToUseAfterLoop, i);
   std::optional<int> missingLevel;
   for (const int index : DisabledLevels(options, levelIndexesToUse, &missingLevel)) {
     maxLevelCount -= 1;
@@ -164,13 +191,14 @@ std::vector<int> LevelManager::DisabledLevels(const LevelConfigRemoteData& optio
   std::vector<int> removed;
   for (const LevelConfig& entry : options.levelConfigs) {
     if (entry.isEnabled) continue;
-    const int index = entry.levelNumber - 1;
+    // In 64 bits: a remote levelNumber may be any int.
+    const int64_t index = int64_t{entry.levelNumber} - 1;
     if (std::find(inPlay.begin(), inPlay.end(), index) == inPlay.end()) {
       if (missingLevel) *missingLevel = entry.levelNumber;
       break;
     }
-    RemoveFirst(inPlay, index);
-    removed.push_back(index);
+    RemoveFirst(inPlay, static_cast<int>(index));
+    removed.push_back(static_cast<int>(index));
   }
   return removed;
 }

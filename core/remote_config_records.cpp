@@ -20,7 +20,8 @@ REFLECT_TYPE(SettingsOptions) {
 
 REFLECT_TYPE(InterstitialOptions) {
   type.Field("interPlacement", &InterstitialOptions::interPlacement)
-      .Field("interWinWaitTime", &InterstitialOptions::interWinWaitTime);
+      .Field("interWinWaitTime", &InterstitialOptions::interWinWaitTime)
+      .Range(0, 3600);
 }
 
 REFLECT_TYPE(PopupConfig) { type.Field("rateUsPopupLevel", &PopupConfig::rateUsPopupLevel); }

@@ -13,9 +13,10 @@ namespace Corvale::SaveManager {
 class SaveManager : public Corvale::Core::Singleton<SaveManager> {
  public:
   /// The value stored under `key`, or `defaultValue` when the store has none (nothing is logged then).
+  /// Numbers are held to `range`, or to the range declared for the key (see KeyValueStore::GetInt).
   template <class T>
-  static T LoadValue(const std::string& key, T defaultValue) {
-    return Engine::KeyValueStore::Current().Get<T>(key, defaultValue);
+  static T LoadValue(const std::string& key, T defaultValue, const Engine::ValueRange* range = nullptr) {
+    return Engine::KeyValueStore::Current().Get<T>(key, defaultValue, range);
   }
   /// Stores `value` under `key`; it is written to the save file at once.
   template <class T>

@@ -1,6 +1,7 @@
 #include "economy/currency_save_manager.h"
 
 #include "core/save_manager.h"
+#include "engine/core/reflection.h"
 
 namespace CurrencySystem {
 
@@ -14,7 +15,8 @@ void CurrencySaveManager::SetInitialAmounts(std::vector<BaseCurrency>& currencie
 }
 
 float CurrencySaveManager::LoadCurrency(const std::string& key, float saveAmount) {
-  return Corvale::SaveManager::SaveManager::LoadValue<float>(key, saveAmount);
+  return Corvale::SaveManager::SaveManager::LoadValue<float>(key, saveAmount,
+                                                             Engine::FieldRange<CurrencySO>("initialAmount"));
 }
 
 void CurrencySaveManager::SaveCurrency(const std::string& key, float saveAmount) {

@@ -14,7 +14,9 @@ REFLECT_TYPE(CurrencySO) {
       .Field("description", &CurrencySO::description)
       .Field("displayName", &CurrencySO::displayName)
       .Field("uniqueSaveKey", &CurrencySO::uniqueSaveKey)
-      .Field("initialAmount", &CurrencySO::initialAmount);
+      // Money may go negative; it must stay a finite amount the panels can show as a whole number.
+      .Field("initialAmount", &CurrencySO::initialAmount)
+      .Range(-1e9, 1e9);
 }
 
 }  // namespace CurrencySystem

@@ -15,7 +15,10 @@ REFLECT_TYPE(IncrementalUpgrade) {
       .Field("upgradeButton", &IncrementalUpgrade::upgradeButton)
       .Field("upgradeSO", &IncrementalUpgrade::upgradeSO)
       .Field("idLock", &IncrementalUpgrade::idLock)
-      .Field("currentUpgLevelIndex", &IncrementalUpgrade::currentUpgLevelIndex);
+      // Each level is summed on load and speeds the gun up; far past what play reaches, the fire rate
+      // would flood the physics world.
+      .Field("currentUpgLevelIndex", &IncrementalUpgrade::currentUpgLevelIndex)
+      .Range(0, 1000);
 }
 
 int IncrementalUpgrade::GetCurrentUpgradePrice() const {

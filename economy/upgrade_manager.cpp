@@ -7,6 +7,7 @@
 #include "core/tracker.h"
 #include "economy/currency_manager.h"
 #include "engine/core/log.h"
+#include "engine/core/reflection.h"
 #include "engine/core/world.h"
 #include "shooting/gun.h"
 #include "shooting/gun_controller.h"
@@ -17,7 +18,10 @@ namespace CorvalePackages::IncrementalUpgrade {
 REFLECT_TYPE(UpgradeManager) {
   type.Field("incrementalUpgrades", &UpgradeManager::incrementalUpgrades)
       .Method("LoadAllUpgrades", &UpgradeManager::LoadAllUpgrades)
-      .Method("UpgradeCapacity", &UpgradeManager::UpgradeCapacity);
+      .Method("UpgradeCapacity", &UpgradeManager::UpgradeCapacity)
+      // Past this the barrel grid no longer fits the road and each volley floods the physics world.
+      .Stored(GunController::WIDTH_CAPACITY_KEY, 0, 20)
+      .Stored(GunController::HEIGHT_CAPACITY_KEY, 0, 20);
 }
 
 namespace {
@@ -80,7 +84,8 @@ void UpgradeManager::OnLevelLoaded() { LoadAllUpgrades(); }
 
 void UpgradeManager::LoadAllUpgrades() {
   for (IncrementalUpgrade& line : incrementalUpgrades) {
-    line.currentUpgLevelIndex = SaveManager::LoadValue<int>(line.upgradeID, 0);
+    line.currentUpgLevelIndex =
+        SaveManager::LoadValue<int>(line.upgradeID, 0, Engine::FieldRange<IncrementalUpgrade>("currentUpgLevelIndex"));
     LoadIncrementalUpgrade(line);
   }
   SetAllButtonsInteractableStates();

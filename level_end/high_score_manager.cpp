@@ -17,7 +17,8 @@ REFLECT_TYPE(HighScoreManager) {
       .Field("highScoreBoard", &HighScoreManager::highScoreBoard)
       .Field("scoreText", &HighScoreManager::scoreText)
       .Method("OnLevelLoaded", &HighScoreManager::OnLevelLoaded)
-      .Method("IncreaseBestScoreCounter", &HighScoreManager::IncreaseBestScoreCounter);
+      .Method("IncreaseBestScoreCounter", &HighScoreManager::IncreaseBestScoreCounter)
+      .Stored(Keys::HIGH_SCORE, 0, 1e8);
 }
 
 namespace {

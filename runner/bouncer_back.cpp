@@ -6,6 +6,7 @@
 REFLECT_TYPE(BouncerBack) {
   type.Field("isDestroyable", &BouncerBack::isDestroyable)
       .Field("bounceCount", &BouncerBack::bounceCount)
+      .Range(0, 1000)
       .Field("destroyableObject", &BouncerBack::destroyableObject)
       .Method("PlayerBounceBack", &BouncerBack::PlayerBounceBack);
 }

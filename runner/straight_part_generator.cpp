@@ -20,6 +20,7 @@ REFLECT_TYPE(StraightPartGenerator) {
       .Field("roadPrefab", &StraightPartGenerator::roadPrefab)
       .Field("roadStartPointTr", &StraightPartGenerator::roadStartPointTr)
       .Field("roadCount", &StraightPartGenerator::roadCount)
+      .Range(0, 200)
       .Field("dstBetweenRoadParts", &StraightPartGenerator::dstBetweenRoadParts)
       .Field("generatedRoads", &StraightPartGenerator::generatedRoads)
       .Field("generatedRoadPositions", &StraightPartGenerator::generatedRoadPositions)

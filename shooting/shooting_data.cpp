@@ -1,5 +1,7 @@
 #include "shooting/shooting_data.h"
 
 REFLECT_TYPE(ShootingData) {
-  type.Field("initialFireRate", &ShootingData::initialFireRate).Field("initialRange", &ShootingData::initialRange);
+  type.Field("initialFireRate", &ShootingData::initialFireRate)
+      .Range(0, 100)
+      .Field("initialRange", &ShootingData::initialRange);
 }

@@ -37,7 +37,7 @@ std::optional<std::string> ResolveAssetPath(const std::string& assetsDir, const 
   }
   const fs::path full = fs::weakly_canonical(root / assetPath, ec);
   if (ec) {
-    if (error) *error = "path '" + assetPath + "' cannot be resolved";
+    if (error) *error = "path '" + assetPath + "' cannot be resolved (" + ec.message() + ")";
     return std::nullopt;
   }
   // The lexical check already refused "..": only a link can get here from outside.

@@ -43,6 +43,12 @@ std::string StemOf(const std::string& assetPath) {
   return fs::path(name).stem().string();
 }
 
+/// Whether the file is there; a name the system refuses (a part too long, say) is simply not there.
+bool FileExists(const Content& content, const std::string& assetPath) {
+  std::error_code ec;
+  return fs::exists(fs::path(content.AssetsDir()) / assetPath, ec);
+}
+
 std::optional<json> ParseJson(Content& content, const std::string& assetPath, std::string_view text) {
   try {
     // Comments are allowed: designers leave notes in their files.
@@ -106,6 +112,7 @@ bool Content::ReadRecord(std::string_view source, std::string_view text, const T
   if (!document) return false;
   FileContext file{*this, name, false};
   file.unknownFieldsIgnored = true;
+  file.outOfRangeHeld = true;
   if (!document->is_object()) {
     file.Report("", fmt::format("expected an object of {}'s fields, got {}", type.shortName, Describe(*document)));
     return false;
@@ -258,7 +265,7 @@ GameObject* ContentAccess::TemplateForReference(FileContext& site, std::string_v
   const auto document = ReadJson(content, *path, direct ? nullptr : &site, pointer);
   if (!document) {
     // A missing file may still appear; a broken one is not read again.
-    entry.failed = fs::exists(fs::path(content.assetsDir) / *path);
+    entry.failed = FileExists(content, *path);
     if (entry.failed && !direct) site.Report(pointer, "template '" + *path + "' could not be loaded");
     return nullptr;
   }
@@ -328,7 +335,7 @@ Asset* ContentAccess::AssetForReference(FileContext& site, std::string_view give
   }
   const auto document = ReadJson(content, *path, direct ? nullptr : &site, pointer);
   if (!document) {
-    if (fs::exists(fs::path(content.assetsDir) / *path)) {
+    if (FileExists(content, *path)) {
       content.assets[*path] = nullptr;
       if (!direct) site.Report(pointer, "asset '" + *path + "' could not be loaded");
     }

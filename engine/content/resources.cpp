@@ -26,9 +26,10 @@ Asset* Resources::Load(std::string_view name) {
   if (fs::is_regular_file(fs::path(content.AssetsDir()) / *base, ec) && fs::path(*base).has_extension())
     return content.LoadAsset(*base);
   if (fs::is_regular_file(folder / (stem + ".json"), ec)) return content.LoadAsset(*base + ".json");
-  for (const auto& entry : fs::directory_iterator(folder, ec)) {
-    const fs::path& file = entry.path();
-    if (entry.is_regular_file(ec) && file.stem() == stem &&
+  // Stepped with an error code: the range-for's increment throws on a folder that fails mid-way.
+  for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+    const fs::path& file = it->path();
+    if (it->is_regular_file(ec) && file.stem() == stem &&
         ContentKindOf(file.filename().string()) == ContentFileKind::Other)
       return content.LoadAsset((fs::path(*base).parent_path() / file.filename()).generic_string());
   }

@@ -494,8 +494,22 @@ void ReadFields(FileContext& file, const TypeInfo& type, void* owner, const json
       }
       continue;
     }
+    // Out of range the field keeps its default, as for a value of the wrong kind.
+    const json* given = &value;
+    json held;
+    if (field->range && value.is_number() && !field->range->Contains(value.get<double>())) {
+      if (!file.outOfRangeHeld) {
+        file.Report(at, fmt::format("{} {} is outside its range {}", key, Describe(value), field->range->Text()));
+        continue;
+      }
+      const double nearest = field->range->Nearest(value.get<double>(), field->range->min);
+      Log::Warning("{}: {}: {} {} is outside its range {}; using {}", file.file, at, key, Describe(value),
+                   field->range->Text(), nearest);
+      held = field->type->kind == ValueKind::Int ? json(static_cast<int64_t>(nearest)) : json(nearest);
+      given = &held;
+    }
     void* address = field->address(owner);
-    if (!ReadValue(file, *field->type, address, value, at, depth) || !field->check) continue;
+    if (!ReadValue(file, *field->type, address, *given, at, depth) || !field->check) continue;
     if (const std::string problem = field->check(address); !problem.empty()) file.Report(at, problem);
   }
 }

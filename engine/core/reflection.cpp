@@ -1,9 +1,21 @@
 #include "engine/core/reflection.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <cassert>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
 
 namespace Engine {
+
+double ValueRange::Nearest(double value, double fallback) const {
+  if (std::isnan(value)) return fallback;
+  return std::clamp(value, min, max);
+}
+
+std::string ValueRange::Text() const { return fmt::format("{}..{}", min, max); }
 
 const std::string* EnumInfo::NameOf(int64_t value) const {
   for (const auto& [valueName, number] : values)
@@ -45,6 +57,13 @@ void TypeInfo::ForEachField(const std::function<void(const FieldInfo&)>& visit) 
   if (const TypeInfo* base = Base()) base->ForEachField(visit);
   for (const auto& field : fields) visit(field);
 }
+
+const ValueRange* TypeRegistry::StoredRange(std::string_view key) const {
+  auto found = storedRanges.find(key);
+  return found == storedRanges.end() ? nullptr : &found->second;
+}
+
+void TypeRegistry::DeclareStoredRange(std::string key, ValueRange range) { storedRanges[std::move(key)] = range; }
 
 TypeRegistry& TypeRegistry::Current() {
   static TypeRegistry registry;
@@ -117,7 +136,7 @@ void MarkRegistered(TypeInfo& type) { type.registered = true; }
 void SetBase(TypeInfo& type, std::type_index base) { type.baseType = base; }
 
 void AddField(TypeInfo& type, std::string name, const ValueType& valueType, std::function<void*(void*)> address) {
-  type.fields.push_back(FieldInfo{std::move(name), &valueType, std::move(address), {}});
+  type.fields.push_back(FieldInfo{std::move(name), &valueType, std::move(address), {}, std::nullopt});
 }
 
 void CheckLastField(TypeInfo& type, [[maybe_unused]] const ValueType& valueType,
@@ -125,6 +144,20 @@ void CheckLastField(TypeInfo& type, [[maybe_unused]] const ValueType& valueType,
   assert(!type.fields.empty() && type.fields.back().type == &valueType &&
          "Check() takes the type of the field declared just before it");
   type.fields.back().check = std::move(check);
+}
+
+void SetLastFieldRange(TypeInfo& type, ValueRange range) {
+  FieldInfo& field = type.fields.back();
+  if (field.type->kind != ValueKind::Int && field.type->kind != ValueKind::Float) {
+    std::fprintf(stderr, "reflection: field '%s' of type %s cannot have a range\n", field.name.c_str(),
+                 field.type->name.c_str());
+    std::abort();
+  }
+  field.range = range;
+}
+
+void DeclareStoredRange(std::string key, ValueRange range) {
+  TypeRegistry::Current().DeclareStoredRange(std::move(key), range);
 }
 
 void AddMethod(TypeInfo& type, std::string name, ParamKind param,

@@ -6,7 +6,9 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <typeindex>
@@ -33,6 +35,8 @@ struct FieldInfo {
   std::function<void*(void* owner)> address;
   /// What is wrong with a value that content just gave the field (empty: nothing); none checks nothing.
   std::function<std::string(const void* value)> check;
+  /// For int and float fields, the values a designer may give; none means any the type holds.
+  std::optional<ValueRange> range;
 };
 
 struct MethodInfo {
@@ -77,6 +81,9 @@ class TypeRegistry {
   const EnumInfo* FindEnum(std::type_index type) const;
   const EnumInfo* FindEnum(std::string_view name) const;
   std::vector<const TypeInfo*> All() const;
+  /// The range declared for the stored value under `key` (TypeBuilder::Stored); null when none was.
+  const ValueRange* StoredRange(std::string_view key) const;
+  void DeclareStoredRange(std::string key, ValueRange range);
 
   /// The entry of an object's dynamic type; a minimal one (no factory) when nothing registered it.
   const TypeInfo& OfDynamic(const std::type_info& type);
@@ -94,6 +101,15 @@ class TypeRegistry {
   std::unordered_map<std::string, std::vector<TypeInfo*>> byShortName;
   std::unordered_map<std::type_index, std::unique_ptr<EnumInfo>> enums;
   std::unordered_map<std::string, EnumInfo*> enumsByName;
+  std::map<std::string, ValueRange, std::less<>> storedRanges;
 };
+
+/// The range declared for T's field `fieldName`, for stored values named by data (an upgrade's id, a
+/// currency's key) that the field holds once read; null when it declares none.
+template <class T>
+const ValueRange* FieldRange(std::string_view fieldName) {
+  const FieldInfo* field = TypeOf<T>().FindField(fieldName);
+  return field && field->range ? &*field->range : nullptr;
+}
 
 }  // namespace Engine

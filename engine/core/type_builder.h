@@ -17,6 +17,16 @@
 // A derived class names its reflected base with .Base<Parent>() so that inherited fields and methods
 // are found through it.
 //
+// Numbers that a file or a save can make too large for the game to survive (counts that size loops and
+// grids, rates, times) declare their valid range right after the field, and stored values declare
+// theirs under their store key in the block of the type that owns them:
+//
+//   type.Field("roadCount", &RoadGenerator::roadCount).Range(0, 200)
+//       .Stored("widthCapacity", 0, 20);
+//
+// The content loader and checker refuse a field value outside its range (the field keeps its default);
+// the save store and the remote configuration warn and take the nearest value in range.
+//
 // Most source files hold a block, so this header knows the registry only through the few calls in
 // `detail`: a change to the registry's tables rebuilds the files that read them, not every file that
 // registers a type.
@@ -98,6 +108,18 @@ struct ValueType {
   WiredEventBase* (*asWiredEvent)(void* value) = nullptr;
 };
 
+/// The closed interval a number must lie in; NaN lies in none.
+struct ValueRange {
+  double min = 0;
+  double max = 0;
+
+  bool Contains(double value) const { return value >= min && value <= max; }
+  /// The value in range closest to `value`; `fallback` for NaN, which is close to nothing.
+  double Nearest(double value, double fallback) const;
+  /// "0..500", as messages show it.
+  std::string Text() const;
+};
+
 enum class ParamKind { None, Bool, Int, Float, String, Object };
 
 /// An argument given to a method called by name.
@@ -120,6 +142,9 @@ void SetBase(TypeInfo& type, std::type_index base);
 void AddField(TypeInfo& type, std::string name, const ValueType& valueType, std::function<void*(void*)> address);
 /// Gives the field declared last a check; that field must be of `valueType` (asserted).
 void CheckLastField(TypeInfo& type, const ValueType& valueType, std::function<std::string(const void*)> check);
+/// Bounds the field added last; a field that is not a number is a programming error and aborts, naming it.
+void SetLastFieldRange(TypeInfo& type, ValueRange range);
+void DeclareStoredRange(std::string key, ValueRange range);
 void AddMethod(TypeInfo& type, std::string name, ParamKind param,
                std::function<void(Object& target, const MethodArg& argument)> invoke);
 void AddEnum(std::type_index type, std::string name, std::vector<std::pair<std::string, int64_t>> values);
@@ -321,6 +346,18 @@ class TypeBuilder {
   TypeBuilder& Check(std::string (*check)(const F&)) {
     detail::CheckLastField(info, ValueTypeOf<F>(),
                            [check](const void* value) { return check(*static_cast<const F*>(value)); });
+    return *this;
+  }
+
+  /// Bounds the number field declared just before.
+  TypeBuilder& Range(double min, double max) {
+    detail::SetLastFieldRange(info, ValueRange{min, max});
+    return *this;
+  }
+
+  /// Bounds the value the save store keeps under `key`.
+  TypeBuilder& Stored(std::string key, double min, double max) {
+    detail::DeclareStoredRange(std::move(key), ValueRange{min, max});
     return *this;
   }
 

@@ -67,4 +67,11 @@ bool MemoryRemoteConfig::GetBool(std::string_view key, bool defaultValue) const 
   return defaultValue;
 }
 
+std::vector<std::string> MemoryRemoteConfig::Keys() const {
+  std::vector<std::string> keys;
+  keys.reserve(values.size());
+  for (const auto& [key, value] : values) keys.push_back(key);
+  return keys;
+}
+
 }  // namespace Engine

@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 #include <variant>
+#include <vector>
 
 namespace Engine {
 
@@ -22,6 +23,8 @@ class IRemoteConfig {
   virtual int GetInt(std::string_view key, int defaultValue) const = 0;
   virtual float GetFloat(std::string_view key, float defaultValue) const = 0;
   virtual bool GetBool(std::string_view key, bool defaultValue) const = 0;
+  /// Every key the configuration holds, so that readers can name those nobody asks for.
+  virtual std::vector<std::string> Keys() const = 0;
 };
 
 class MemoryRemoteConfig final : public IRemoteConfig {
@@ -36,6 +39,7 @@ class MemoryRemoteConfig final : public IRemoteConfig {
   int GetInt(std::string_view key, int defaultValue) const override;
   float GetFloat(std::string_view key, float defaultValue) const override;
   bool GetBool(std::string_view key, bool defaultValue) const override;
+  std::vector<std::string> Keys() const override;
 
  private:
   const Value* Find(std::string_view key) const;

@@ -14,6 +14,7 @@
 #include <utility>
 
 #include "engine/core/log.h"
+#include "engine/core/reflection.h"
 
 namespace Engine {
 namespace {
@@ -21,7 +22,7 @@ namespace {
 namespace fs = std::filesystem;
 
 // Codes in the `type` column; they are the file format, so they never change meaning.
-enum class ValueType : int { Int = 1, Float = 2, Bool = 3, String = 4 };
+enum class StoredType : int { Int = 1, Float = 2, Bool = 3, String = 4 };
 
 // Another running copy of the game may hold the file briefly; past this the open or write gives up.
 constexpr int BUSY_TIMEOUT_MS = 500;
@@ -29,21 +30,21 @@ constexpr std::string_view MEMORY_PATH = ":memory:";
 constexpr std::string_view DATA_FOLDER_NAME = "runner-shooter";
 
 std::string_view TypeName(int code) {
-  switch (static_cast<ValueType>(code)) {
-    case ValueType::Int:
+  switch (static_cast<StoredType>(code)) {
+    case StoredType::Int:
       return "int";
-    case ValueType::Float:
+    case StoredType::Float:
       return "float";
-    case ValueType::Bool:
+    case StoredType::Bool:
       return "bool";
-    case ValueType::String:
+    case StoredType::String:
       return "string";
   }
   return "unknown";
 }
 
 bool IsKnownType(int code) {
-  return code >= static_cast<int>(ValueType::Int) && code <= static_cast<int>(ValueType::String);
+  return code >= static_cast<int>(StoredType::Int) && code <= static_cast<int>(StoredType::String);
 }
 
 struct StatementDeleter {
@@ -172,7 +173,7 @@ class KeyValueStore::Impl {
   // Positions `select` on the key's row; true only when that row holds a value of the wanted type. A missing
   // key is the normal case for a default and stays silent; everything else that sends back the default is
   // logged.
-  bool Find(std::string_view key, ValueType wanted) const {
+  bool Find(std::string_view key, StoredType wanted) const {
     sqlite3_stmt* statement = select.get();
     int result = BindText(statement, 1, key);
     if (result == SQLITE_OK) result = sqlite3_step(statement);
@@ -194,14 +195,14 @@ class KeyValueStore::Impl {
     int storageClass = sqlite3_column_type(statement, 1);
     bool fits = false;
     switch (wanted) {
-      case ValueType::Int:
-      case ValueType::Bool:
+      case StoredType::Int:
+      case StoredType::Bool:
         fits = storageClass == SQLITE_INTEGER;
         break;
-      case ValueType::Float:
+      case StoredType::Float:
         fits = storageClass == SQLITE_FLOAT || storageClass == SQLITE_NULL;
         break;
-      case ValueType::String:
+      case StoredType::String:
         fits = storageClass == SQLITE_TEXT;
         break;
     }
@@ -209,13 +210,23 @@ class KeyValueStore::Impl {
     return fits;
   }
 
-  void WarnBadValue(std::string_view key, ValueType wanted) const {
+  void WarnBadValue(std::string_view key, StoredType wanted) const {
     Log::Warning("save store {}: key '{}' is marked {} but its value is not one; returning the default", path, key,
                  TypeName(static_cast<int>(wanted)));
   }
 
+  /// `value` when it lies in the key's range; otherwise the nearest value in range, logged.
+  double InRange(std::string_view key, double value, double defaultValue, const ValueRange* range) const {
+    if (!range) range = TypeRegistry::Current().StoredRange(key);
+    if (!range || range->Contains(value)) return value;
+    const double corrected = range->Nearest(value, defaultValue);
+    Log::Warning("save store {}: the value {} under '{}' is outside {}; using {}", path, value, key, range->Text(),
+                 corrected);
+    return corrected;
+  }
+
   template <class BindValue>
-  bool Write(std::string_view key, ValueType type, BindValue bindValue) {
+  bool Write(std::string_view key, StoredType type, BindValue bindValue) {
     if (!Ready("write", key)) return false;
     StatementUse use(upsert.get());
     int result = BindText(use.statement, 1, key);
@@ -374,65 +385,65 @@ bool KeyValueStore::IsOpen() const { return impl->db != nullptr; }
 
 std::string KeyValueStore::Path() const { return impl->path; }
 
-int KeyValueStore::GetInt(std::string_view key, int defaultValue) const {
+int KeyValueStore::GetInt(std::string_view key, int defaultValue, const ValueRange* range) const {
   if (!impl->Ready("read", key)) return defaultValue;
   StatementUse use(impl->select.get());
-  if (!impl->Find(key, ValueType::Int)) return defaultValue;
+  if (!impl->Find(key, StoredType::Int)) return defaultValue;
   sqlite3_int64 value = sqlite3_column_int64(use.statement, 1);
   if (value < INT_MIN || value > INT_MAX) {
-    impl->WarnBadValue(key, ValueType::Int);
+    impl->WarnBadValue(key, StoredType::Int);
     return defaultValue;
   }
-  return static_cast<int>(value);
+  return static_cast<int>(impl->InRange(key, static_cast<double>(value), defaultValue, range));
 }
 
-float KeyValueStore::GetFloat(std::string_view key, float defaultValue) const {
+float KeyValueStore::GetFloat(std::string_view key, float defaultValue, const ValueRange* range) const {
   if (!impl->Ready("read", key)) return defaultValue;
   StatementUse use(impl->select.get());
-  if (!impl->Find(key, ValueType::Float)) return defaultValue;
+  if (!impl->Find(key, StoredType::Float)) return defaultValue;
   // SQLite keeps NaN as NULL.
-  if (sqlite3_column_type(use.statement, 1) == SQLITE_NULL) return std::numeric_limits<float>::quiet_NaN();
-  double value = sqlite3_column_double(use.statement, 1);
+  double value = sqlite3_column_type(use.statement, 1) == SQLITE_NULL ? std::numeric_limits<double>::quiet_NaN()
+                                                                       : sqlite3_column_double(use.statement, 1);
   if (std::isfinite(value) && std::fabs(value) > FLT_MAX) {
-    impl->WarnBadValue(key, ValueType::Float);
+    impl->WarnBadValue(key, StoredType::Float);
     return defaultValue;
   }
-  return static_cast<float>(value);
+  return static_cast<float>(impl->InRange(key, value, defaultValue, range));
 }
 
 bool KeyValueStore::GetBool(std::string_view key, bool defaultValue) const {
   if (!impl->Ready("read", key)) return defaultValue;
   StatementUse use(impl->select.get());
-  if (!impl->Find(key, ValueType::Bool)) return defaultValue;
+  if (!impl->Find(key, StoredType::Bool)) return defaultValue;
   return sqlite3_column_int64(use.statement, 1) != 0;
 }
 
 std::string KeyValueStore::GetString(std::string_view key, std::string_view defaultValue) const {
   if (!impl->Ready("read", key)) return std::string(defaultValue);
   StatementUse use(impl->select.get());
-  if (!impl->Find(key, ValueType::String)) return std::string(defaultValue);
+  if (!impl->Find(key, StoredType::String)) return std::string(defaultValue);
   return ColumnText(use.statement, 1);
 }
 
 bool KeyValueStore::SetInt(std::string_view key, int value) {
-  return impl->Write(key, ValueType::Int,
+  return impl->Write(key, StoredType::Int,
                      [value](sqlite3_stmt* statement, int index) { return sqlite3_bind_int(statement, index, value); });
 }
 
 bool KeyValueStore::SetFloat(std::string_view key, float value) {
-  return impl->Write(key, ValueType::Float, [value](sqlite3_stmt* statement, int index) {
+  return impl->Write(key, StoredType::Float, [value](sqlite3_stmt* statement, int index) {
     return std::isnan(value) ? sqlite3_bind_null(statement, index) : sqlite3_bind_double(statement, index, value);
   });
 }
 
 bool KeyValueStore::SetBool(std::string_view key, bool value) {
-  return impl->Write(key, ValueType::Bool, [value](sqlite3_stmt* statement, int index) {
+  return impl->Write(key, StoredType::Bool, [value](sqlite3_stmt* statement, int index) {
     return sqlite3_bind_int(statement, index, value ? 1 : 0);
   });
 }
 
 bool KeyValueStore::SetString(std::string_view key, std::string_view value) {
-  return impl->Write(key, ValueType::String,
+  return impl->Write(key, StoredType::String,
                      [value](sqlite3_stmt* statement, int index) { return BindText(statement, index, value); });
 }
 

@@ -10,6 +10,8 @@
 
 namespace Engine {
 
+struct ValueRange;
+
 /// The value types the store keeps; `Get<T>` / `Set<T>` accept exactly these.
 template <class T>
 concept StoreValue =
@@ -39,8 +41,10 @@ class KeyValueStore {
   std::string Path() const;
 
   /// The stored value, or `defaultValue` when the key is missing (silently) or holds another type (logged).
-  int GetInt(std::string_view key, int defaultValue) const;
-  float GetFloat(std::string_view key, float defaultValue) const;
+  /// A number outside `range` (when null: the range declared for the key, if any) is logged with its key
+  /// and replaced by the nearest value in range, or by `defaultValue` when it is not a number at all.
+  int GetInt(std::string_view key, int defaultValue, const ValueRange* range = nullptr) const;
+  float GetFloat(std::string_view key, float defaultValue, const ValueRange* range = nullptr) const;
   bool GetBool(std::string_view key, bool defaultValue) const;
   std::string GetString(std::string_view key, std::string_view defaultValue) const;
 
@@ -56,11 +60,11 @@ class KeyValueStore {
   bool DeleteAll();
 
   template <StoreValue T>
-  T Get(std::string_view key, const T& defaultValue) const {
+  T Get(std::string_view key, const T& defaultValue, const ValueRange* range = nullptr) const {
     if constexpr (std::same_as<T, int>) {
-      return GetInt(key, defaultValue);
+      return GetInt(key, defaultValue, range);
     } else if constexpr (std::same_as<T, float>) {
-      return GetFloat(key, defaultValue);
+      return GetFloat(key, defaultValue, range);
     } else if constexpr (std::same_as<T, bool>) {
       return GetBool(key, defaultValue);
     } else {

@@ -3,10 +3,13 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+#include <variant>
+
+#include "app/game_startup.h"
 #include "core/corvale_config.h"
 #include "core/fps_display.h"
 #include "core/game_manager.h"
-#include "app/game_startup.h"
 #include "core/keys.h"
 #include "core/level_generator.h"
 #include "core/level_list.h"
@@ -245,6 +248,113 @@ INSTANTIATE_TEST_SUITE_P(
                                   "remote config 'levelConfig': (root): expected an object of LevelConfigRemoteData's "
                                   "fields, got an array of 2"}),
     [](const auto& testCase) { return std::string(testCase.param.name); });
+
+// A save written by an old build, another tool or a bad disk: each number outside what the game can run
+// with is named and replaced by the nearest value it can use, and the game starts and plays on.
+struct StoredCase {
+  const char* name;
+  const char* key;
+  std::variant<int, float> stored;
+  const char* warning;
+};
+
+class StoredValueTest : public GameFlowTest, public ::testing::WithParamInterface<StoredCase> {};
+
+TEST_P(StoredValueTest, IsHeldToItsRangeAndTheGamePlaysOn) {
+  const StoredCase& test = GetParam();
+  std::visit([&](auto value) { SaveManager::SaveValue(test.key, value); }, test.stored);
+  StartGame(false);
+  Frames(30);
+  EXPECT_TRUE(log.Contains(test.warning));
+  EXPECT_EQ(Manager()->State, GameState::Playing);
+  EXPECT_EQ(LevelGenerator::I()->levelParent->GetChildCount(), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    SavedValues, StoredValueTest,
+    ::testing::Values(
+        StoredCase{"FireRateLevel", "FIRE RATE", 2147483647,
+                   "the value 2147483647 under 'FIRE RATE' is outside 0..1000; using 1000"},
+        StoredCase{"PowerLevel", "POWER", 2147483647,
+                   "the value 2147483647 under 'POWER' is outside 0..1000; using 1000"},
+        StoredCase{"NegativeIncomeLevel", "INCOME", -4, "the value -4 under 'INCOME' is outside 0..1000; using 0"},
+        StoredCase{"GridWidth", "widthCapacity", 100000,
+                   "the value 100000 under 'widthCapacity' is outside 0..20; using 20"},
+        StoredCase{"PlayedLevels", "playedLevelCount", 2147483647,
+                   "the value 2147483647 under 'playedLevelCount' is outside 0..100000000; using 100000000"},
+        StoredCase{"NegativeLevelPosition", "currentLevel", -3,
+                   "the value -3 under 'currentLevel' is outside 0..100000000; using 0"},
+        StoredCase{"MoneyNotANumber", "currency_Dollar", std::numeric_limits<float>::quiet_NaN(),
+                   "the value nan under 'currency_Dollar' is outside -1000000000..1000000000; using 0"}),
+    [](const auto& testCase) { return std::string(testCase.param.name); });
+
+// Options that leave nothing to play are refused as a whole: the designer's stay in force and a level runs.
+class UnplayableOptionsTest : public GameFlowTest, public ::testing::WithParamInterface<GarbledCase> {};
+
+TEST_P(UnplayableOptionsTest, WarnsAndKeepsTheDesignerOptions) {
+  remote->Set("levelConfig", GetParam().text);
+  StartGame(false);
+  Frames(3);
+  EXPECT_TRUE(
+      log.Contains("remote config: the level options under 'levelConfig' leave no level to play; keeping the "
+                   "designer's"));
+  const LevelConfigRemoteData& options = RemoteConfigData::I()->levelConfig.value;
+  EXPECT_EQ(options.levelToLoopFrom, 2);
+  EXPECT_TRUE(options.levelConfigs.empty());
+  EXPECT_EQ(Level()->maxLevelCount, 10);
+  EXPECT_EQ(analytics->Levels(Kind::LevelStarted), std::vector<int>{1});
+  EXPECT_EQ(LevelGenerator::I()->levelParent->GetChildCount(), 1) << "a level was built";
+  EXPECT_EQ(Level()->levelIndexesToUseAfterLoop, (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8, 9}))
+      << "and there is one to loop over";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    RemoteRecords, UnplayableOptionsTest,
+    ::testing::Values(GarbledCase{"EveryLevelDisabled",
+                                  R"({"levelConfigs": [{"levelNumber": 1, "isEnabled": false},
+                                      {"levelNumber": 2, "isEnabled": false}, {"levelNumber": 3, "isEnabled": false},
+                                      {"levelNumber": 4, "isEnabled": false}, {"levelNumber": 5, "isEnabled": false},
+                                      {"levelNumber": 6, "isEnabled": false}, {"levelNumber": 7, "isEnabled": false},
+                                      {"levelNumber": 8, "isEnabled": false}, {"levelNumber": 9, "isEnabled": false},
+                                      {"levelNumber": 10, "isEnabled": false}]})",
+                                  ""},
+                      GarbledCase{
+                          "NothingLeftToLoopOver",
+                          R"({"levelToLoopFrom": 10, "levelConfigs": [{"levelNumber": 10, "isEnabled": false}]})", ""}),
+    [](const auto& testCase) { return std::string(testCase.param.name); });
+
+// What the records hold beyond what the game reads, or outside what it can use, is named in a warning.
+TEST_F(GameFlowTest, RemoteValuesTheGameCannotUseAreNamed) {
+  remote->Set("levelConfig", R"({"levelToLoopFrom": 3, "levelConfigs": [{"levelNumber": 2, "isEnabled": false}]})");
+  remote->Set("interstitialOptions", R"({"interWinWaitTime": -3, "interPlacement": "win"})");
+  remote->Set("popupConfig", R"({"rateUsPopupLevel": 4})");
+  StartGame(false);
+  Frames(3);
+  EXPECT_TRUE(log.Contains("remote config: no record is read from the key 'popupConfig'; ignored"));
+  EXPECT_TRUE(
+      log.Contains("remote config 'interstitialOptions': /interWinWaitTime: interWinWaitTime -3 is outside its "
+                   "range 0..3600; using 0"));
+  // The rest of each record is taken.
+  const RemoteConfigData& records = *RemoteConfigData::I();
+  EXPECT_EQ(records.levelConfig.value.levelToLoopFrom, 3);
+  EXPECT_EQ(Level()->maxLevelCount, 9);
+  EXPECT_EQ(records.interstitialOptions.value.interWinWaitTime, 0.0f);
+  EXPECT_EQ(records.interstitialOptions.value.interPlacement, "win");
+}
+
+// The Part leaves a levelToLoopFrom of 1 or less uncorrected; at the int limits nothing may overflow.
+TEST_F(GameFlowTest, LevelOptionsAtTheIntLimitsStillChooseALevel) {
+  remote->Set("levelConfig", R"({"levelToLoopFrom": -2147483648,
+                                 "levelConfigs": [{"levelNumber": -2147483648, "isEnabled": false}]})");
+  SaveManager::SaveValue<int>(Keys::PLAYED_LEVEL_COUNT, 7);
+  StartGame(false);
+  Frames(3);
+  EXPECT_TRUE(log.Contains("There is no 'Level => (-2147483648)' so it couldn't be removed"));
+  EXPECT_EQ(RemoteConfigData::I()->levelConfig.value.levelToLoopFrom, -2147483648);
+  EXPECT_EQ(Level()->maxLevelCount, 10);
+  EXPECT_EQ(analytics->Levels(Kind::LevelStarted), std::vector<int>{8});
+  EXPECT_EQ(LevelGenerator::I()->levelParent->GetChildCount(), 1);
+}
 
 }  // namespace
 

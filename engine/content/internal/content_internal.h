@@ -28,6 +28,9 @@ struct FileContext {
   /// Records from outside (remote configuration) may carry members a newer sender added: those are
   /// logged and skipped instead of counting as problems.
   bool unknownFieldsIgnored = false;
+  /// A number outside its field's range takes the nearest value in range, with a warning, instead of
+  /// being a problem: for records where one bad number must not cost the rest.
+  bool outOfRangeHeld = false;
   std::unordered_map<std::string, Object*> ids;
   int problems = 0;
 

@@ -27,6 +27,9 @@ void PrintTo(const BrokenCase& test, std::ostream* out) { *out << test.name; }
 
 std::string Scene(const std::string& objects) { return R"({"objects": [)" + objects + "]}"; }
 
+// One part longer than any file system allows in a name.
+const std::string LONG_PART(300, 'a');
+
 const std::vector<BrokenCase>& BrokenCases() {
   static const std::vector<BrokenCase> cases = {
       {"UnknownComponentType",
@@ -162,6 +165,34 @@ const std::vector<BrokenCase>& BrokenCases() {
        {{"d.json", R"({"type": "Mystery"})"}},
        "d.json",
        "d.json: /type: unknown type 'Mystery'"},
+      {"IntBelowItsRange",
+       {{"s.scene.json", Scene(R"({"components": [{"type": "CtGun", "prices": [{"price": -5}]}]})")}},
+       "s.scene.json",
+       "s.scene.json: /objects/0/components/0/prices/0/price: price -5 is outside its range 0..1000"},
+      {"IntAboveItsRangeInADataAsset",
+       {{"d.json", R"({"type": "CtGunData", "prices": [{"price": 2000000000}]})"}},
+       "d.json",
+       "d.json: /prices/0/price: price 2000000000 is outside its range 0..1000"},
+      {"FloatAboveItsRange",
+       {{"s.scene.json", Scene(R"({"components": [{"type": "CtGun", "rate": 1e38}]})")}},
+       "s.scene.json",
+       "s.scene.json: /objects/0/components/0/rate: rate 1e+38 is outside its range 0..100"},
+      {"OverrideOutsideItsRange",
+       {{"t.template.json", R"({"components": [{"type": "CtGun"}]})"},
+        {"s.scene.json",
+         Scene(R"({"template": "t.template.json", "overrides": [{"component": "CtGun", "rate": -1}]})")}},
+       "s.scene.json",
+       "s.scene.json: /objects/0/overrides/0/rate: rate -1 is outside its range 0..100"},
+      {"TemplatePathWithAPartTooLongForAName",
+       {{"s.scene.json", Scene(R"({"template": ")" + LONG_PART + R"(/x.template.json"})")}},
+       "s.scene.json",
+       "s.scene.json: /objects/0/template: path '" + LONG_PART +
+           "/x.template.json' cannot be resolved (File name too long)"},
+      {"AssetPathWithAPartTooLongForAName",
+       {{"s.scene.json", Scene(R"({"components": [{"type": "CtBarrel", "data": ")" + LONG_PART + R"(.json"}]})")}},
+       "s.scene.json",
+       "s.scene.json: /objects/0/components/0/data: path '" + LONG_PART +
+           ".json' cannot be resolved (File name too long)"},
       {"OverrideOfAMissingChild",
        {{"t.template.json", R"({"children": [{"name": "Inner"}]})"},
         {"s.scene.json",

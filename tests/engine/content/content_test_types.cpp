@@ -4,7 +4,7 @@ namespace ContentTests {
 
 REFLECT_ENUM(CtMode, {{"Idle", CtMode::Idle}, {"Run", CtMode::Run}, {"Jump", CtMode::Jump}});
 
-REFLECT_TYPE(CtPrice) { type.Field("price", &CtPrice::price).Field("amount", &CtPrice::amount); }
+REFLECT_TYPE(CtPrice) { type.Field("price", &CtPrice::price).Range(0, 1000).Field("amount", &CtPrice::amount); }
 
 REFLECT_TYPE(CtGunData) {
   type.Field("level", &CtGunData::level)
@@ -29,6 +29,7 @@ REFLECT_TYPE(CtCounter) {
 
 REFLECT_TYPE(CtGun) {
   type.Field("rate", &CtGun::rate)
+      .Range(0, 100)
       .Field("flag", &CtGun::flag)
       .Field("label", &CtGun::label)
       .Field("mode", &CtGun::mode)

@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "engine/core/log.h"
+#include "engine/core/reflection.h"
 
 namespace Engine {
 namespace {
@@ -152,6 +153,54 @@ TEST_F(KeyValueStoreTest, NotANumberSurvivesReopen) {
   LogCapture capture;
   EXPECT_TRUE(std::isnan(reopened.GetFloat("nan", 1.0f)));
   EXPECT_TRUE(capture.Entries().empty());
+}
+
+// A stored number is held to its declared range on the way back in, whatever wrote it.
+TEST_F(KeyValueStoreTest, NumbersOutsideTheirRangeComeBackAsTheNearestValueInRange) {
+  TypeRegistry::Current().DeclareStoredRange("ranged.count", ValueRange{0, 20});
+  TypeRegistry::Current().DeclareStoredRange("ranged.money", ValueRange{-1e9, 1e9});
+  const ValueRange givenRange{1, 5};
+  struct Case {
+    const char* name;
+    const char* key;
+    Value stored;
+    Value defaultValue;
+    const ValueRange* range;  ///< null: the range declared for the key
+    Value expected;
+    const char* warning;  ///< empty: nothing is logged
+  };
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  const float infinity = std::numeric_limits<float>::infinity();
+  const Case cases[] = {
+      {"in range", "ranged.count", 7, 3, nullptr, 7, ""},
+      {"at the top", "ranged.count", 20, 3, nullptr, 20, ""},
+      {"int limit", "ranged.count", INT_MAX, 3, nullptr, 20, "the value 2147483647 under 'ranged.count' is outside 0..20; using 20"},
+      {"negative", "ranged.count", -4, 3, nullptr, 0, "the value -4 under 'ranged.count' is outside 0..20; using 0"},
+      {"negative money", "ranged.money", -250.5f, 0.0f, nullptr, -250.5f, ""},
+      {"not a number", "ranged.money", nan, 40.0f, nullptr, 40.0f, "the value nan under 'ranged.money' is outside -1000000000..1000000000; using 40"},
+      {"infinite", "ranged.money", infinity, 40.0f, nullptr, 1e9f, "the value inf under 'ranged.money' is outside -1000000000..1000000000; using 1000000000"},
+      {"range given by the caller", "ranged.other", 9, 3, &givenRange, 5, "the value 9 under 'ranged.other' is outside 1..5; using 5"},
+      {"no range at all", "ranged.free", INT_MIN, 3, nullptr, INT_MIN, ""},
+  };
+  KeyValueStore store;
+  ASSERT_TRUE(store.Open(file.string()));
+  for (const Case& c : cases) {
+    ASSERT_TRUE(Store(store, c.key, c.stored)) << c.name;
+    LogCapture capture;
+    const Value read = std::visit(
+        [&](const auto& typed) -> Value {
+          using T = std::decay_t<decltype(typed)>;
+          if constexpr (std::is_same_v<T, int> || std::is_same_v<T, float>) return store.Get(c.key, typed, c.range);
+          return typed;
+        },
+        c.defaultValue);
+    EXPECT_EQ(read, c.expected) << c.name;
+    if (*c.warning) {
+      EXPECT_TRUE(capture.Contains(c.warning)) << c.name;
+    } else {
+      EXPECT_TRUE(capture.Entries().empty()) << c.name;
+    }
+  }
 }
 
 TEST_F(KeyValueStoreTest, MissingKeyGivesTheDefaultAndLogsNothing) {

@@ -1,7 +1,9 @@
 #include "engine/app/application.h"
 
 #include <CLI/CLI.hpp>
+#include <charconv>
 #include <chrono>
+#include <cmath>
 #include <csignal>
 #include <filesystem>
 #include <iostream>
@@ -23,6 +25,21 @@
 #include "engine/ui/overlay.h"
 
 namespace Engine {
+namespace {
+
+// CLI11's PositiveNumber lets "nan" and "inf" through: game time would stand still or be endless.
+const CLI::Validator FINITE_POSITIVE_SECONDS(
+    [](std::string& text) -> std::string {
+      float value = 0;
+      const char* end = text.data() + text.size();
+      const auto [stop, error] = std::from_chars(text.data(), end, value);
+      if (error != std::errc() || stop != end || !std::isfinite(value) || value <= 0)
+        return "expected a number of seconds greater than 0, got '" + text + "'";
+      return {};
+    },
+    "SECONDS > 0");
+
+}  // namespace
 
 std::optional<int> ParseCommandLine(int argc, char** argv, RunSettings& settings,
                                     const std::vector<ExtraOption>& extra) {
@@ -30,7 +47,7 @@ std::optional<int> ParseCommandLine(int argc, char** argv, RunSettings& settings
   app.add_flag("--headless", settings.headless, "Run without a window or sound device");
   app.add_option("--frames", settings.frames, "Stop after this many frames")->check(CLI::Range(0, 1 << 30));
   app.add_option("--fixed-dt", settings.fixedFrameSeconds, "Give every frame exactly this many seconds")
-      ->check(CLI::PositiveNumber);
+      ->check(FINITE_POSITIVE_SECONDS);
   app.add_option("--seed", settings.seed, "Seed of the game's random numbers");
   app.add_flag("--autoplay", settings.autoplay, "Let the built-in autoplay drive the input");
   app.add_flag("--dev", settings.developer, "Developer configuration: the frame-rate label and developer overlays");
@@ -84,29 +101,34 @@ bool OpenScene(const std::string& scenePath) {
   return true;
 }
 
-volatile std::sig_atomic_t stopRequested = 0;
+volatile std::sig_atomic_t stopSignal = 0;
 
-extern "C" void RequestStop(int) { stopRequested = 1; }
+extern "C" void NoteStopSignal(int signal) { stopSignal = signal; }
 
-// SIGINT and SIGTERM end the loop after the frame in progress, so that the run ends as it would at its
-// last frame; the previous handlers come back when the run is over.
+// While it lives, SIGTERM and SIGINT end the loop after the frame in progress instead of killing the
+// process, so that the run ends as at its last frame (the quit step saves, the store closes); the
+// previous handlers come back when the run is over.
 class StopSignals {
  public:
   StopSignals() {
-    stopRequested = 0;
-    previousInterrupt = std::signal(SIGINT, RequestStop);
-    previousTerminate = std::signal(SIGTERM, RequestStop);
+    stopSignal = 0;
+    struct sigaction action {};
+    action.sa_handler = NoteStopSignal;
+    sigemptyset(&action.sa_mask);
+    sigaction(SIGTERM, &action, &previousTerm);
+    sigaction(SIGINT, &action, &previousInt);
   }
   ~StopSignals() {
-    std::signal(SIGINT, previousInterrupt);
-    std::signal(SIGTERM, previousTerminate);
+    sigaction(SIGTERM, &previousTerm, nullptr);
+    sigaction(SIGINT, &previousInt, nullptr);
   }
   StopSignals(const StopSignals&) = delete;
   StopSignals& operator=(const StopSignals&) = delete;
+  static int Received() { return stopSignal; }
 
  private:
-  void (*previousInterrupt)(int) = SIG_DFL;
-  void (*previousTerminate)(int) = SIG_DFL;
+  struct sigaction previousTerm {};
+  struct sigaction previousInt {};
 };
 
 void PrintProgress(World& world, const GameHooks& hooks, int frame, int total) {
@@ -170,7 +192,7 @@ int RunGame(const RunSettings& settings, const GameHooks& hooks) {
   auto last = Clock::now();
   int frame = 0;
   const StopSignals stopSignals;
-  while (!world.QuitRequested() && !stopRequested && (settings.frames < 0 || frame < settings.frames)) {
+  while (!world.QuitRequested() && StopSignals::Received() == 0 && (settings.frames < 0 || frame < settings.frames)) {
     float dt = settings.fixedFrameSeconds;
     if (dt <= 0) {
       const auto now = Clock::now();
@@ -193,7 +215,9 @@ int RunGame(const RunSettings& settings, const GameHooks& hooks) {
     if (settings.progressEveryFrames > 0 && frame % settings.progressEveryFrames == 0)
       PrintProgress(world, hooks, frame, settings.frames);
   }
-  if (stopRequested) Log::Info("stopped by a signal");
+  if (const int signal = StopSignals::Received(); signal != 0)
+    Log::Warning("run stopped by signal {} ({}) after {} frames", signal, signal == SIGTERM ? "SIGTERM" : "SIGINT",
+                 frame);
   int exitCode = hooks.finish ? hooks.finish(world) : 0;
   world.Quit();
   Log::Info("run ended after {} frames, {:.2f} s of game time", frame, Time::TimeAsDouble());

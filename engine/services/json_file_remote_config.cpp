@@ -1,5 +1,7 @@
 #include "engine/services/internal/json_file_remote_config.h"
 
+#include <cmath>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <limits>
@@ -9,6 +11,17 @@
 #include "engine/core/log.h"
 
 namespace Engine {
+namespace {
+
+bool FitsInt(const nlohmann::json& value) {
+  // An unsigned number past INT64_MAX would wrap into range when read as int64.
+  if (value.is_number_unsigned())
+    return value.get<uint64_t>() <= static_cast<uint64_t>(std::numeric_limits<int>::max());
+  const int64_t number = value.get<int64_t>();
+  return number >= std::numeric_limits<int>::min() && number <= std::numeric_limits<int>::max();
+}
+
+}  // namespace
 
 std::unique_ptr<MemoryRemoteConfig> ParseRemoteConfig(std::string_view text, std::string_view source) {
   auto config = std::make_unique<MemoryRemoteConfig>();
@@ -26,11 +39,15 @@ std::unique_ptr<MemoryRemoteConfig> ParseRemoteConfig(std::string_view text, std
       config->Set(key, value.get<std::string>());
     } else if (value.is_boolean()) {
       config->Set(key, value.get<bool>());
-    } else if (value.is_number_integer() && value.get<int64_t>() >= std::numeric_limits<int>::min() &&
-               value.get<int64_t>() <= std::numeric_limits<int>::max()) {
+    } else if (value.is_number_integer() && FitsInt(value)) {
       config->Set(key, static_cast<int>(value.get<int64_t>()));
     } else if (value.is_number()) {
-      config->Set(key, value.get<float>());
+      const double number = value.get<double>();
+      if (std::fabs(number) <= std::numeric_limits<float>::max())
+        config->Set(key, static_cast<float>(number));
+      else
+        Log::Warning("{}: '{}' is {}, beyond any number the game holds; the key is left out", source, key,
+                     value.dump());
     } else if (value.is_object() || value.is_array()) {
       config->Set(key, value.dump());
     } else {

@@ -1,11 +1,14 @@
 #include "engine/storage/key_value_store.h"
 
 #include <sqlite3.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <cfloat>
 #include <climits>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <filesystem>
 #include <limits>
@@ -98,6 +101,14 @@ std::string Timestamp() {
   char text[32];
   std::strftime(text, sizeof text, "%Y%m%d-%H%M%S", &local);
   return text;
+}
+
+// SQLite writes a journal beside the file for every save, so the folder, not just the file, must let files
+// be made in it. Empty when it does; otherwise what stands in the way, naming the folder.
+std::string FolderProblem(const std::string& file) {
+  const std::string folder = fs::path(file).parent_path().string();
+  if (access(folder.c_str(), W_OK | X_OK) == 0) return {};
+  return "the folder " + folder + " does not let the store make its journal there (" + std::strerror(errno) + ")";
 }
 
 bool PathTaken(const std::string& path) {
@@ -234,7 +245,9 @@ class KeyValueStore::Impl {
     if (result == SQLITE_OK) result = bindValue(use.statement, 3);
     if (result == SQLITE_OK) result = sqlite3_step(use.statement);
     if (result == SQLITE_DONE) return true;
-    Log::Error("save store {}: cannot write '{}': {}", path, key, sqlite3_errmsg(db));
+    const std::string folderProblem = FolderProblem(path);
+    Log::Error("save store {}: cannot write '{}': {}{}", path, key, sqlite3_errmsg(db),
+               folderProblem.empty() ? "" : "; " + folderProblem);
     return false;
   }
 
@@ -345,9 +358,11 @@ bool KeyValueStore::Open(const std::string& path) {
     return false;
   }
 
+  const std::string folderProblem = FolderProblem(target);
   OpenResult opened = impl->Connect(target);
   if (opened.outcome == OpenOutcome::Failed) {
-    Log::Warning("save store {}: cannot open: {}", target, opened.problem);
+    Log::Warning("save store {}: cannot open: {}{}", target, opened.problem,
+                 folderProblem.empty() ? "" : "; " + folderProblem);
     return false;
   }
   if (opened.outcome == OpenOutcome::NotAStore) {
@@ -366,6 +381,8 @@ bool KeyValueStore::Open(const std::string& path) {
       return false;
     }
   }
+  // The values are still read, so nothing is lost; but no save can succeed until the folder is fixed.
+  if (!folderProblem.empty()) Log::Warning("save store {}: {}; nothing can be saved", target, folderProblem);
   return true;
 }
 
@@ -403,7 +420,7 @@ float KeyValueStore::GetFloat(std::string_view key, float defaultValue, const Va
   if (!impl->Find(key, StoredType::Float)) return defaultValue;
   // SQLite keeps NaN as NULL.
   double value = sqlite3_column_type(use.statement, 1) == SQLITE_NULL ? std::numeric_limits<double>::quiet_NaN()
-                                                                       : sqlite3_column_double(use.statement, 1);
+                                                                      : sqlite3_column_double(use.statement, 1);
   if (std::isfinite(value) && std::fabs(value) > FLT_MAX) {
     impl->WarnBadValue(key, StoredType::Float);
     return defaultValue;

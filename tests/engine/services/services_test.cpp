@@ -117,6 +117,20 @@ TEST_F(ServicesTest, RemoteConfigReadsTheDefaultFileOfTheDataFolder) {
   }
 }
 
+TEST_F(ServicesTest, RemoteNumbersBeyondAnIntOrAFloat) {
+  const auto config = Engine::ParseRemoteConfig(
+      R"({"huge": 1e300, "tiny": -1e300, "unsigned": 18446744073709551615, "long": 3000000000, "top": 2147483647})",
+      "remote.json");
+  EXPECT_EQ(config->GetText("huge"), std::nullopt);
+  EXPECT_EQ(config->GetText("tiny"), std::nullopt);
+  EXPECT_TRUE(log.Contains("remote.json: 'huge' is 1e+300, beyond any number the game holds; the key is left out"));
+  // Past an int, a whole number is kept as the float nearest to it, never wrapped round to a small int.
+  EXPECT_EQ(config->GetInt("unsigned", -1), -1);
+  EXPECT_FLOAT_EQ(config->GetFloat("unsigned", -1.0f), 1.8446744e19f);
+  EXPECT_FLOAT_EQ(config->GetFloat("long", -1.0f), 3e9f);
+  EXPECT_EQ(config->GetInt("top", -1), 2147483647);
+}
+
 TEST_F(ServicesTest, RemoteConfigFileProblems) {
   const struct {
     const char* name;

@@ -1,7 +1,11 @@
 #include "engine/storage/key_value_store.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <linux/fs.h>
 #include <sqlite3.h>
+#include <sys/ioctl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -174,12 +178,16 @@ TEST_F(KeyValueStoreTest, NumbersOutsideTheirRangeComeBackAsTheNearestValueInRan
   const Case cases[] = {
       {"in range", "ranged.count", 7, 3, nullptr, 7, ""},
       {"at the top", "ranged.count", 20, 3, nullptr, 20, ""},
-      {"int limit", "ranged.count", INT_MAX, 3, nullptr, 20, "the value 2147483647 under 'ranged.count' is outside 0..20; using 20"},
+      {"int limit", "ranged.count", INT_MAX, 3, nullptr, 20,
+       "the value 2147483647 under 'ranged.count' is outside 0..20; using 20"},
       {"negative", "ranged.count", -4, 3, nullptr, 0, "the value -4 under 'ranged.count' is outside 0..20; using 0"},
       {"negative money", "ranged.money", -250.5f, 0.0f, nullptr, -250.5f, ""},
-      {"not a number", "ranged.money", nan, 40.0f, nullptr, 40.0f, "the value nan under 'ranged.money' is outside -1000000000..1000000000; using 40"},
-      {"infinite", "ranged.money", infinity, 40.0f, nullptr, 1e9f, "the value inf under 'ranged.money' is outside -1000000000..1000000000; using 1000000000"},
-      {"range given by the caller", "ranged.other", 9, 3, &givenRange, 5, "the value 9 under 'ranged.other' is outside 1..5; using 5"},
+      {"not a number", "ranged.money", nan, 40.0f, nullptr, 40.0f,
+       "the value nan under 'ranged.money' is outside -1000000000..1000000000; using 40"},
+      {"infinite", "ranged.money", infinity, 40.0f, nullptr, 1e9f,
+       "the value inf under 'ranged.money' is outside -1000000000..1000000000; using 1000000000"},
+      {"range given by the caller", "ranged.other", 9, 3, &givenRange, 5,
+       "the value 9 under 'ranged.other' is outside 1..5; using 5"},
       {"no range at all", "ranged.free", INT_MIN, 3, nullptr, INT_MIN, ""},
   };
   KeyValueStore store;
@@ -476,6 +484,68 @@ TEST_F(KeyValueStoreTest, LockedFileIsReportedAndLeftInPlace) {
   sqlite3_close(holder);
   EXPECT_EQ(writer.GetInt("currentLevel", 0), 6);
   EXPECT_TRUE(writer.SetInt("currentLevel", 7));
+}
+
+// Makes a folder refuse new files for as long as it lives: by its mode bits, or for root (whom those do
+// not stop) by the immutable attribute. `held` is false where neither can be had.
+class UnwritableFolder {
+ public:
+  explicit UnwritableFolder(const fs::path& path) : folder(path) {
+    if (geteuid() != 0) {
+      held = chmod(folder.c_str(), 0555) == 0;
+      return;
+    }
+    descriptor = open(folder.c_str(), O_RDONLY | O_DIRECTORY);
+    int flags = 0;
+    if (descriptor >= 0 && ioctl(descriptor, FS_IOC_GETFLAGS, &flags) == 0) {
+      flags |= FS_IMMUTABLE_FL;
+      held = ioctl(descriptor, FS_IOC_SETFLAGS, &flags) == 0;
+    }
+  }
+  ~UnwritableFolder() {
+    if (geteuid() != 0) {
+      chmod(folder.c_str(), 0755);
+    } else if (descriptor >= 0) {
+      int flags = 0;
+      if (ioctl(descriptor, FS_IOC_GETFLAGS, &flags) == 0) {
+        flags &= ~FS_IMMUTABLE_FL;
+        ioctl(descriptor, FS_IOC_SETFLAGS, &flags);
+      }
+      close(descriptor);
+    }
+  }
+  UnwritableFolder(const UnwritableFolder&) = delete;
+  UnwritableFolder& operator=(const UnwritableFolder&) = delete;
+  bool held = false;
+
+ private:
+  fs::path folder;
+  int descriptor = -1;
+};
+
+// SQLite makes a journal beside the file for each save: a writable file in a folder that takes no new
+// files opens, but every save fails. The open says so and names the folder; the values stay readable.
+TEST_F(KeyValueStoreTest, FolderThatTakesNoNewFilesIsNamedAndTheValuesStayReadable) {
+  {
+    KeyValueStore writer;
+    ASSERT_TRUE(writer.Open(file.string()));
+    ASSERT_TRUE(writer.SetInt("currentLevel", 6));
+  }
+  const UnwritableFolder unwritable(folder);
+  if (!unwritable.held) GTEST_SKIP() << "this file system cannot make the folder refuse new files";
+  LogCapture capture;
+  KeyValueStore store;
+  ASSERT_TRUE(store.Open(file.string()));
+  const std::string named = "the folder " + folder.string() + " does not let the store make its journal there";
+  EXPECT_TRUE(capture.Contains(file.string() + ": " + named)) << "at the open";
+  EXPECT_TRUE(capture.Contains("nothing can be saved"));
+  EXPECT_EQ(store.GetInt("currentLevel", 0), 6);
+  EXPECT_FALSE(store.SetInt("currentLevel", 7)) << "a save that cannot land is no success";
+  EXPECT_TRUE(capture.Contains(file.string() + ": cannot write 'currentLevel'", LogLevel::Error));
+  EXPECT_TRUE(capture.Contains(named, LogLevel::Error)) << "the write names the folder too";
+  EXPECT_EQ(capture.Count(LogLevel::Error), 1);
+  EXPECT_EQ(store.GetInt("currentLevel", 0), 6);
+  EXPECT_TRUE(MovedAside(file).empty());
 }
 
 TEST_F(KeyValueStoreTest, ClosedStoreReportsEveryCall) {

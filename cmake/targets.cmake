@@ -58,3 +58,9 @@ function(rs_add_bench name)
   rs_add_program(${name} ${ARGN})
   target_link_libraries(${name} PRIVATE benchmark::benchmark)
 endfunction()
+
+# rs_add_fuzz(NAME SOURCES... [GAME]): one libFuzzer target (RS_FUZZ builds only).
+function(rs_add_fuzz name)
+  rs_add_program(${name} ${ARGN})
+  target_link_options(${name} PRIVATE -fsanitize=fuzzer)
+endfunction()

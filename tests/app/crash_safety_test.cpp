@@ -23,10 +23,10 @@ namespace {
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
-/// The counters that only ever grow while a player plays on.
+/// The counters that only ever grow while a player plays on (the level index does not: it goes back
+/// to the loop's start after the last level).
 struct Progress {
   int playedLevelCount = 0;
-  int currentLevel = 0;
   int bestScore = 0;
 };
 
@@ -38,19 +38,13 @@ class CrashSafetyTest : public ::testing::Test {
   }
   ~CrashSafetyTest() override { fs::remove_all(folder); }
 
-  /// Starts the program on its own data folder; its output goes to run.log.
+  /// Starts the program on its own data folder; its output goes to run.log. The first level is won
+  /// after a second of play, so that every run writes progress whichever build is fast or slow.
   pid_t Launch(int seed, int frames) {
-    const std::vector<std::string> args = {RS_PROGRAM,
-                                           "--headless",
-                                           "--autoplay",
-                                           "--fixed-dt",
-                                           "0.0166667",
-                                           "--seed",
-                                           std::to_string(seed),
-                                           "--frames",
-                                           std::to_string(frames),
-                                           "--data-dir",
-                                           (folder / "data").string()};
+    const std::vector<std::string> args = {
+        RS_PROGRAM, "--headless",         "--autoplay", "--fixed-dt",           "0.0166667",
+        "--seed",   std::to_string(seed), "--frames",   std::to_string(frames), "--finish-level",
+        "won",      "--finish-after",     "1",          "--data-dir",           (folder / "data").string()};
     const std::string logPath = (folder / "run.log").string();
     const pid_t child = fork();
     if (child == 0) {
@@ -90,16 +84,19 @@ class CrashSafetyTest : public ::testing::Test {
 
   fs::path SaveFile() const { return folder / "data" / "save.db"; }
 
-  /// The whole-file integrity check, read straight through SQLite; "ok" when the file is sound.
+  /// The whole-file integrity check, read straight through SQLite; "ok" when the file is sound. Opened
+  /// for writing, as the game opens it on the next start: a journal left by the kill is rolled back first.
   std::string IntegrityOfSave() const {
     sqlite3* db = nullptr;
     std::string result = "cannot open";
-    if (sqlite3_open_v2(SaveFile().c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+    if (sqlite3_open_v2(SaveFile().c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK) {
       sqlite3_stmt* check = nullptr;
-      result = "cannot check";
       if (sqlite3_prepare_v2(db, "PRAGMA integrity_check", -1, &check, nullptr) == SQLITE_OK &&
-          sqlite3_step(check) == SQLITE_ROW)
+          sqlite3_step(check) == SQLITE_ROW) {
         result = reinterpret_cast<const char*>(sqlite3_column_text(check, 0));
+      } else {
+        result = std::string("cannot check: ") + sqlite3_errmsg(db);
+      }
       sqlite3_finalize(check);
     }
     sqlite3_close(db);
@@ -116,7 +113,6 @@ class CrashSafetyTest : public ::testing::Test {
           const std::string key = reinterpret_cast<const char*>(sqlite3_column_text(read, 0));
           const int value = sqlite3_column_int(read, 1);
           if (key == "playedLevelCount") progress.playedLevelCount = value;
-          if (key == "currentLevel") progress.currentLevel = value;
           if (key == "lastSavedBestScore") progress.bestScore = value;
         }
       }
@@ -143,7 +139,7 @@ TEST_F(CrashSafetyTest, KilledAtRandomMomentsTheSaveStaysWholeAndProgressNeverGo
   constexpr int KILLS = 12;
   // Fixed, so that a failure can be repeated; the moments still fall anywhere in start-up and play.
   std::mt19937 random(20261225);
-  std::uniform_int_distribution<int> delayMs(150, 2500);
+  std::uniform_int_distribution<int> delayMs(150, 4000);
   Progress last;
   for (int run = 0; run < KILLS; ++run) {
     const int delay = delayMs(random);
@@ -159,14 +155,15 @@ TEST_F(CrashSafetyTest, KilledAtRandomMomentsTheSaveStaysWholeAndProgressNeverGo
     ASSERT_EQ(IntegrityOfSave(), "ok");
     const Progress now = SavedProgress();
     EXPECT_GE(now.playedLevelCount, last.playedLevelCount);
-    EXPECT_GE(now.currentLevel, last.currentLevel);
     EXPECT_GE(now.bestScore, last.bestScore);
     last = now;
   }
   EXPECT_EQ(MovedAside(), std::vector<std::string>{});
+  // Otherwise the checks above compared nothing but zeros.
+  EXPECT_GT(last.playedLevelCount, 0) << "no run lived to win a level before it was killed";
 
-  // After all that, a run that plays level 1 to its end takes up the saved progress and adds to it.
-  const pid_t child = Launch(1, 2400);
+  // After all that, a run that plays on to the end of a level takes up the saved progress and adds to it.
+  const pid_t child = Launch(1, 600);
   ASSERT_EQ(WaitFor(child, std::chrono::seconds(200)), 0) << RunLog();
   EXPECT_EQ(RunLog().find("not a valid save store"), std::string::npos) << RunLog();
   EXPECT_EQ(IntegrityOfSave(), "ok");

@@ -38,7 +38,8 @@ void TransportableElement::AutoCollect() {
 }
 
 void TransportableElement::MoveToConveyor() {
-  if (isTransportationStarted) return;
+  // Switched off, it waits for its owner to switch it on (a voxel block still in its wall).
+  if (isTransportationStarted || !IsEnabled()) return;
   if (auto* pickup = GetComponent<CollectableBarrel>(); pickup && pickup->GetPower() <= 0) return;
   Conveyor* conveyor = Conveyor::IsPresent() ? Conveyor::I() : nullptr;
   Engine::Transform* centre = conveyor ? conveyor->GetConveyorCenterRefTr() : nullptr;

@@ -1,7 +1,7 @@
 #pragma once
 // TransportableElement: puts its object on the conveyor belt once, when the gun draws level with it or
 // touches it: a jump onto the belt's centre line a little ahead, then the belt carries it until a
-// machine takes it off. A pickup without power stays where it is.
+// machine takes it off. A pickup without power, and an element switched off, stay where they are.
 
 #include <glm/vec3.hpp>
 

@@ -19,6 +19,7 @@
 #include "gates/incremental_gate.h"
 #include "level_end/high_score_manager.h"
 #include "obstacles/count_obstacle_base.h"
+#include "obstacles/voxel.h"
 #include "shooting/collectable_barrel.h"
 #include "shooting/gun_controller.h"
 #include "shooting/shooting_manager.h"
@@ -64,6 +65,7 @@ void RunReport::Subscribe(bool on) {
   Wire(on, CollectableBarrel::onPickupMounted, this, &RunReport::OnPickupMounted);
   Wire(on, Corvale::Conveyor::ConveyorMachine::onPickupTaken, this, &RunReport::OnPickupConveyed);
   Wire(on, CountObstacleBase::onObstacleBroken, this, &RunReport::OnObstacleBroken);
+  Wire(on, Voxel::onVoxelBroken, this, &RunReport::OnVoxelBroken);
   Wire(on, CorvalePackages::IncrementalGate::IncrementalGate::onGateTaken, this, &RunReport::OnGateTaken);
 }
 
@@ -95,6 +97,8 @@ void RunReport::OnStartGame() {
   startTime = Engine::Time::TimeAsDouble();
   lastDollars = Dollars();
   dollarsKnown = true;
+  auto* controller = Engine::FindObjectOfType<GunController>();
+  experienceAtStart = controller ? controller->GetTotalExp() : 0.0f;
 }
 
 void RunReport::OnLevelWon() {
@@ -129,6 +133,10 @@ void RunReport::OnObstacleBroken() {
   if (Level* level = Playing()) ++level->obstaclesBroken;
 }
 
+void RunReport::OnVoxelBroken() {
+  if (Level* level = Playing()) ++level->voxelsBroken;
+}
+
 void RunReport::OnGateTaken() {
   if (Level* level = Playing()) ++level->gatesTaken;
 }
@@ -149,6 +157,7 @@ void RunReport::ReadGameState(Level& level) const {
   level.bestScore = Corvale::SaveManager::SaveManager::LoadValue<int>(Keys::HIGH_SCORE, 0);
   level.money = Dollars();
   auto* controller = Engine::FindObjectOfType<GunController>();
+  if (controller && started) level.experience = controller->GetTotalExp() - experienceAtStart;
   if (Gun* gun = controller ? controller->GetCurrentGun() : nullptr) {
     level.gunLevel = gun->GetGunLevel();
     level.rows = gun->GetRowCount();
@@ -191,6 +200,8 @@ nlohmann::json RunReport::ToJson() const {
                     {"pickupsConveyed", level.pickupsConveyed},
                     {"pickupsMounted", level.pickupsMounted},
                     {"obstaclesBroken", level.obstaclesBroken},
+                    {"voxelsBroken", level.voxelsBroken},
+                    {"experience", level.experience},
                     {"gatesTaken", level.gatesTaken},
                     {"canAffordUpgrade", level.canAffordUpgrade},
                     {"steered", level.steered}});

@@ -32,6 +32,10 @@ class RunReport {
     int pickupsConveyed = 0;
     int pickupsMounted = 0;
     int obstaclesBroken = 0;
+    /// Voxel blocks knocked out of their walls.
+    int voxelsBroken = 0;
+    /// Experience the gun gathered during the run.
+    float experience = 0;
     int gatesTaken = 0;
     /// Whether some upgrade card showed it could be bought when the level ended.
     bool canAffordUpgrade = false;
@@ -67,6 +71,7 @@ class RunReport {
   void OnPickupConveyed();
   void OnPickupMounted();
   void OnObstacleBroken();
+  void OnVoxelBroken();
   void OnGateTaken();
   /// The open level, or null between levels.
   Level* Playing();
@@ -78,6 +83,7 @@ class RunReport {
   bool open = false;  ///< the last entry is still being played
   bool started = false;
   double startTime = 0;
+  float experienceAtStart = 0;  ///< the gun's experience when the open level's run began
   float lastDollars = 0;
   bool dollarsKnown = false;
   const Autoplay* bot = nullptr;

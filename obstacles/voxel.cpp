@@ -1,5 +1,8 @@
 #include "obstacles/voxel.h"
 
+#include <algorithm>
+#include <cmath>
+#include <limits>
 #include <string>
 
 #include "core/level_generator.h"
@@ -29,6 +32,7 @@ REFLECT_TYPE(Voxel) {
       .Field("rb", &Voxel::rb)
       .Field("boxCollider", &Voxel::boxCollider)
       .Field("healthCanvas", &Voxel::healthCanvas)
+      .Field("transportableElement", &Voxel::transportableElement)
       .Field("voxelGroup", &Voxel::voxelGroup)
       .Method("MoveToConveyor", &Voxel::MoveToConveyor)
       .Method("TransportableFinished", &Voxel::TransportableFinished);
@@ -57,14 +61,17 @@ void Voxel::Awake() {
     healthText = healthCanvas->GetTransform()->GetChild(0)->GetGameObject();
   if (!rb) rb = GetComponent<Engine::Rigidbody>();
   if (!boxCollider) boxCollider = GetComponent<Engine::BoxCollider>();
+  if (!transportableElement) transportableElement = GetComponent<Corvale::Conveyor::TransportableElement>();
+  if (transportableElement) transportableElement->SetEnabled(false);
 }
 
 bool Voxel::HasParts() {
   if (!voxelGroup) voxelGroup = GetComponentInParent<VoxelGroup>();
-  const char* missing = !voxelGroup    ? "a VoxelGroup on itself or above it"
-                        : !rb          ? "a Rigidbody"
-                        : !boxCollider ? "a BoxCollider"
-                                       : nullptr;
+  const char* missing = !voxelGroup             ? "a VoxelGroup on itself or above it"
+                        : !rb                   ? "a Rigidbody"
+                        : !boxCollider          ? "a BoxCollider"
+                        : !transportableElement ? "a TransportableElement"
+                                                : nullptr;
   if (!missing) return true;
   Engine::Log::Warning("voxel block '{}' lacks {}; it is left out of the level", GetGameObject()->GetName(), missing);
   Engine::Destroy(GetGameObject());
@@ -82,7 +89,12 @@ void Voxel::Start() {
   depthForce = voxelGroup->depthForce;
   moveToConveyorDelay = voxelGroup->moveToConveyorDelay;
   voxelVerticalPositionLimit = voxelGroup->voxelVerticalPositionLimit;
-  if (GetComponentInParent<VoxelObstacleGenerator>()) return;
+  if (GetComponentInParent<VoxelObstacleGenerator>()) {
+    // A generated wall without block kinds leaves its blocks of the group's kind. Taken now: by the time
+    // a block has ridden the belt its wall may be long gone.
+    if (!voxelData) voxelData = voxelGroup->voxelData;
+    return;
+  }
   if (voxelGroup->isVoxelDataSetEnabled) {
     HealthTextEnabled(true);
     SetVoxelHealth();
@@ -128,6 +140,7 @@ void Voxel::TakeDamage(int damage) {
     voxelHealth = 0;
     HealthTextEnabled(false);
     isCollectEnabled = true;
+    if (onVoxelBroken.HasHandlers()) onVoxelBroken.Raise();
     ThrowRay(GetTransform()->GetUp());
     DropVoxel();
     Invoke("MoveToConveyor", moveToConveyorDelay);
@@ -156,25 +169,78 @@ void Voxel::ThrowRay(glm::vec3 direction) {
 
 void Voxel::PhyscsEnabled() {
   if (!rb) return;
-  rb->SetIsKinematic(false);
-  rb->WakeUp();
+  settling = true;
+  FindSupport();
   ThrowRay(GetTransform()->GetUp());
 }
 
-void Voxel::Update() {
-  if (!isCollectEnabled) ClampPosition();
+void Voxel::FindSupport() {
+  support = nullptr;
+  restsOnBlock = false;
+  supportHeight = -std::numeric_limits<float>::infinity();
+  auto& physics = Engine::PhysicsWorld::Current();
+  // From the centre: a ray does not meet the collider it starts in (and one starting just above a
+  // surface can slip past it).
+  glm::vec3 origin = GetTransform()->GetPosition();
+  for (int attempt = 0; attempt < SUPPORT_RAY_ATTEMPTS; ++attempt) {
+    Engine::RaycastHit hit;
+    if (!physics.Raycast(origin, {0, -1, 0}, hit, RAY_LENGTH, Engine::PhysicsWorld::DEFAULT_RAYCAST_LAYERS,
+                         Engine::QueryTriggers::Ignore))
+      return;
+    Voxel* below = hit.collider->GetGameObject()->GetComponent<Voxel>();
+    if (!below) {
+      supportHeight = hit.point.y - BottomOffset();
+      return;
+    }
+    if (below != this && !below->isCollectEnabled) {
+      support = below;
+      restsOnBlock = true;
+      return;
+    }
+    // A block shot out a moment ago is still in the physics where it stood: look on past it.
+    origin.y = below->GetTransform()->GetPosition().y;
+  }
+}
+
+float Voxel::TopOffset() const {
+  if (!boxCollider) return 0;
+  const float scale = std::abs(GetTransform()->GetLossyScale().y);
+  return (boxCollider->GetCenter().y + std::abs(boxCollider->GetSize().y) * 0.5f) * scale;
+}
+
+float Voxel::BottomOffset() const {
+  if (!boxCollider) return 0;
+  const float scale = std::abs(GetTransform()->GetLossyScale().y);
+  return (boxCollider->GetCenter().y - std::abs(boxCollider->GetSize().y) * 0.5f) * scale;
+}
+
+float Voxel::RestHeight() const {
+  const float onSupport =
+      support ? support->GetTransform()->GetPosition().y + support->TopOffset() - BottomOffset() : supportHeight;
+  return std::max(onSupport, voxelVerticalPositionLimit);
+}
+
+void Voxel::FixedUpdate() {
+  if (settling && !isCollectEnabled) ClampPosition();
 }
 
 void Voxel::ClampPosition() {
-  if (!rb || rb->IsKinematic()) return;
-  const glm::vec3 at = rb->GetPosition();
-  // A block resting at the limit sits a hair below it in its contact; moving it there every frame would
-  // keep it awake for good.
-  if (at.y >= voxelVerticalPositionLimit - HEIGHT_LIMIT_SLACK) return;
-  glm::vec3 velocity = rb->GetVelocity();
-  velocity.y = 0;
-  rb->SetVelocity(velocity);
-  rb->SetPosition({at.x, voxelVerticalPositionLimit, at.z});
+  // A block below that has since left (shot out, or gone) no longer holds this one up.
+  if (restsOnBlock && (!support || support->isCollectEnabled)) FindSupport();
+  Engine::Transform* self = GetTransform();
+  glm::vec3 at = self->GetPosition();
+  const float dt = Engine::Time::FixedDeltaTime();
+  fallSpeed += -Engine::PhysicsWorld::Current().GetSettings().gravity.y * dt;
+  at.y -= fallSpeed * dt;
+  const float rest = RestHeight();
+  if (at.y <= rest) {
+    at.y = rest;
+    // Resting on a block that still falls, it falls with it; on anything else it has settled.
+    const bool carried = support && support->settling;
+    fallSpeed = carried ? support->fallSpeed : 0;
+    settling = carried;
+  }
+  self->SetPosition(at);
 }
 
 void Voxel::DropVoxel() {
@@ -182,7 +248,10 @@ void Voxel::DropVoxel() {
   if (rb) {
     rb->SetIsKinematic(false);
     rb->SetConstraints(Engine::RigidbodyConstraints::None);
+    // A block shot while settling keeps its fall.
     glm::vec3 velocity = rb->GetVelocity();
+    if (settling) velocity.y = -fallSpeed;
+    settling = false;
     const int r = maxForce > minForce ? Engine::Random::Range(minForce, maxForce) : minForce;
     velocity.z = -static_cast<float>(r) - 1.5f * depthForce;
     rb->SetVelocity(velocity);
@@ -191,16 +260,20 @@ void Voxel::DropVoxel() {
 }
 
 void Voxel::MoveToConveyor() {
+  // Kinematic before the jump starts, so the jump does not fight the fall that dropped it.
   if (rb) rb->SetIsKinematic(true);
-  GetTransform()->SetParent(nullptr, true);
+  // It stays under the level's parent (where the drop put it), not at the scene's root, so that a block
+  // still riding when the level is cleared goes with the level instead of turning up in the next one.
+  GetTransform()->SetParent(LevelGenerator::I()->levelParent.Get(), true);
+  if (!transportableElement) return;
+  transportableElement->SetEnabled(true);
+  transportableElement->MoveToConveyor();
 }
 
 void Voxel::TransportableFinished() {
   if (experienceGiven) return;
   experienceGiven = true;
-  // A generated wall without block kinds leaves its blocks without one: they are of the group's kind.
-  const VoxelData* kind = voxelData ? voxelData.Get() : voxelGroup ? voxelGroup->voxelData.Get() : nullptr;
-  GunController::I()->IncreaseTotalExp(kind ? kind->expValue : 0.0f);
+  GunController::I()->IncreaseTotalExp(voxelData ? voxelData->expValue : 0.0f);
   Engine::Destroy(GetGameObject());
 }
 

@@ -1,11 +1,18 @@
 #pragma once
 // Voxel: one block of a voxel wall. Each shot lowers its health; at zero it falls out of the wall with
 // a kick towards the player, frees the blocks resting on it (which settle, never below the group's height
-// limit, and stay shootable), and a moment later jumps onto the conveyor. Carried to the end, it gives
+// limit, and stay shootable), and a moment later jumps onto the conveyor. A settling block falls under
+// gravity straight down its column onto what it rests on, moved by its own code with its body kinematic:
+// a wall's columns are held to vertical movement anyway, and a stack of bodies resting on each other
+// would cost the physics most of a frame while a wall crumbles. Carried to the end, it gives
 // the gun its kind's experience, once. Touching the runner while still in the wall bumps the runner back
-// through its group.
+// through its group. Its conveyor element stays switched off until the block's own jump, so neither the
+// gun drawing level with the wall nor the runner touching it puts a block still in the wall on the belt.
 
+#include "conveyor/i_transportation_finished_listener.h"
+#include "conveyor/transportable_element.h"
 #include "engine/core/component.h"
+#include "engine/core/event.h"
 #include "engine/core/game_object.h"
 #include "engine/core/ref.h"
 #include "engine/physics/collider.h"
@@ -16,8 +23,13 @@
 #include "obstacles/voxel_group.h"
 #include "shooting/i_shootable.h"
 
-class Voxel : public Engine::Component, public Corvale::CorvaleShootSystem::IShootable {
+class Voxel : public Engine::Component,
+              public Corvale::CorvaleShootSystem::IShootable,
+              public Corvale::Conveyor::ITransportationFinishedListener {
  public:
+  /// Raised by any block for each one knocked out of its wall (the run report counts them).
+  static inline Engine::Event<> onVoxelBroken;
+
   Engine::Ref<VoxelData> voxelData;
   /// The label's object, first child of the health canvas; found on set-up.
   Engine::Ref<Engine::GameObject> healthText;
@@ -33,6 +45,7 @@ class Voxel : public Engine::Component, public Corvale::CorvaleShootSystem::ISho
   Engine::Ref<Engine::BoxCollider> boxCollider;
   /// The first child, holding the label; found on set-up.
   Engine::Ref<Engine::GameObject> healthCanvas;
+  Engine::Ref<Corvale::Conveyor::TransportableElement> transportableElement;
   Engine::Ref<VoxelGroup> voxelGroup;
 
   void TakeDamage(int damage) override;
@@ -42,14 +55,14 @@ class Voxel : public Engine::Component, public Corvale::CorvaleShootSystem::ISho
   void SetVoxelHealth();
   void SetHealthText(bool isAnimated);
   void HealthTextEnabled(bool status);
-  /// Lets the block fall (still held to vertical movement) and frees the block above it.
+  /// Lets the block fall down its column and frees the block above it.
   void PhyscsEnabled();
   /// The conveyor has carried the block to its end.
-  void TransportableFinished();
+  void TransportableFinished() override;
 
   void Awake() override;
   void Start() override;
-  void Update() override;
+  void FixedUpdate() override;
   void OnCollisionEnter(const Engine::Collision& collision) override;
   void OnTriggerEnter(Engine::Collider* other) override;
 
@@ -58,15 +71,34 @@ class Voxel : public Engine::Component, public Corvale::CorvaleShootSystem::ISho
  private:
   static constexpr float HEALTH_PUNCH_SECONDS = 0.15f;
   static constexpr float RAY_LENGTH = 2000;
-  static constexpr float HEIGHT_LIMIT_SLACK = 0.005f;
+  /// How far a ray looks for what the block rests on, past blocks that are leaving.
+  static constexpr int SUPPORT_RAY_ATTEMPTS = 8;
 
   void MoveToConveyor();
   void DropVoxel();
   void ThrowRay(glm::vec3 direction);
+  /// One step of the fall: gravity, then the block comes to rest on its support, never below the limit.
   void ClampPosition();
+  /// Finds what the block rests on once the block below it has gone: the next block still in the wall
+  /// straight down, or else the height of whatever else lies there.
+  void FindSupport();
+  /// Height of the block's origin when it rests on its support (or the floor), never below the limit.
+  float RestHeight() const;
+  /// Offsets of the collider's top and bottom from the block's origin, in world units.
+  float TopOffset() const;
+  float BottomOffset() const;
   void HealthTextPunchAnim(float animTime);
   /// False (with a warning) when the block lacks a part it cannot work without; it then goes.
   bool HasParts();
 
   bool experienceGiven = false;
+  /// Falling down its column (or riding on a falling block below).
+  bool settling = false;
+  /// Downward speed while settling.
+  float fallSpeed = 0;
+  /// The block it rests on; none when it rests on supportHeight.
+  Engine::Ref<Voxel> support;
+  bool restsOnBlock = false;
+  /// Where the origin rests without a block below (the height of what else lies there).
+  float supportHeight = 0;
 };

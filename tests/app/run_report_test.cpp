@@ -86,7 +86,7 @@ TEST_F(RunReportTest, AWonLevelAndTheOneBeingPlayedAtTheLastFrameAreBothReported
   EXPECT_EQ(won["columns"], 1);
   EXPECT_GT(won["totalPower"].get<int>(), 0);
   for (const char* field : {"score", "bestScore", "moneyEarned", "money", "pickupsShot", "pickupsConveyed",
-                            "pickupsMounted", "obstaclesBroken", "gatesTaken"})
+                            "pickupsMounted", "obstaclesBroken", "voxelsBroken", "experience", "gatesTaken"})
     EXPECT_TRUE(won.contains(field)) << field;
 
   const nlohmann::json& next = report["levels"][1];
@@ -96,7 +96,7 @@ TEST_F(RunReportTest, AWonLevelAndTheOneBeingPlayedAtTheLastFrameAreBothReported
 }
 
 TEST_F(RunReportTest, LevelOnePlayedToItsWinCountsWhatThePlayerDid) {
-  ASSERT_EQ(Run(2700, reportPath, -1, true), 0);
+  ASSERT_EQ(Run(4200, reportPath, -1, true), 0);
   const nlohmann::json report = Report();
   ASSERT_TRUE(report.contains("levels")) << report;
   const nlohmann::json& level = report["levels"][0];
@@ -106,6 +106,8 @@ TEST_F(RunReportTest, LevelOnePlayedToItsWinCountsWhatThePlayerDid) {
   EXPECT_GE(level["pickupsMounted"].get<int>(), 1) << level;
   EXPECT_LE(level["pickupsMounted"].get<int>(), level["pickupsConveyed"].get<int>());
   EXPECT_GE(level["gatesTaken"].get<int>(), 1) << level;
+  EXPECT_GT(level["voxelsBroken"].get<int>(), 0) << "level 1's wall stands across the road" << level;
+  EXPECT_GT(level["experience"].get<double>(), 0) << "its blocks ride the belt to the machine" << level;
   EXPECT_GT(level["totalPower"].get<int>(), 5) << "the mount raised the gun above its base power";
   EXPECT_GT(level["score"].get<int>(), 0) << level;
   EXPECT_EQ(level["bestScore"], level["score"]) << "the first run sets the best score";

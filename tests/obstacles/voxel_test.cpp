@@ -6,9 +6,16 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <string>
+#include <utility>
+#include <vector>
 
+#include "conveyor/conveyor.h"
+#include "conveyor/conveyor_machine.h"
+#include "conveyor/transportable_element.h"
+#include "core/level_generator.h"
 #include "engine/core/layers.h"
 #include "engine/core/time.h"
 #include "engine/core/world.h"
@@ -56,6 +63,9 @@ class VoxelTest : public Engine::Testing::WorldTest {
     blockTemplate->AddComponent<Engine::MeshRenderer>();
     blockTemplate->AddComponent<Engine::BoxCollider>();
     blockTemplate->AddComponent<Engine::Rigidbody>()->SetIsKinematic(true);
+    auto* element = blockTemplate->AddComponent<Corvale::Conveyor::TransportableElement>();
+    element->jumpDuration = 0.5f;
+    element->zOffSetOnConveyor = 2;
     blockTemplate->AddComponent<Voxel>();
     GameObject* canvas = GameObject::Create("HealthCanvas", blockTemplate->GetTransform());
     canvas->SetActive(false);
@@ -204,12 +214,14 @@ TEST_F(VoxelTest, AHitLowersTheLabelAndTheKillingHitDropsTheBlockAndFreesTheOneA
   const float kick = bottom->rb->GetVelocity().z;
   EXPECT_GE(kick, -(9 - 1) - 1.5f * 2) << "towards the player at most maxForce - 1 + 1.5 depthForce";
   EXPECT_LE(kick, -3 - 1.5f * 2);
-  EXPECT_FALSE(top->rb->IsKinematic()) << "the block above lost its support";
   EXPECT_EQ(wall->GetComponent<VoxelGroup>()->GetVoxelCount(), 1);
 
   bottom->TakeDamage(5);  // a second shot of the same step
   EXPECT_EQ(bottom->GetGameObject()->GetLayer(), IGNORE_PROJECTILE_LAYER);
   EXPECT_TRUE(bottom->IsInvoking("MoveToConveyor"));
+  const float topBefore = top->GetTransform()->GetPosition().y;
+  Frames(5);
+  EXPECT_LT(top->GetTransform()->GetPosition().y, topBefore - 0.01f) << "the block above lost its support";
 }
 
 TEST_F(VoxelTest, ShootingTheBottomOfAStackOfFourSettlesTheRestByOneBlockAndTheyStayShootable) {
@@ -227,6 +239,41 @@ TEST_F(VoxelTest, ShootingTheBottomOfAStackOfFourSettlesTheRestByOneBlockAndThey
   }
   stack[1]->TakeDamage(1);
   EXPECT_TRUE(stack[1]->isCollectEnabled);
+}
+
+TEST_F(VoxelTest, AColumnSettlesOntoWhatIsLeftBelowItHoweverItsBlocksAreShot) {
+  const struct {
+    const char* name;
+    std::vector<std::pair<int, int>> shots;  ///< (row, frames to wait after the shot)
+    const char* heights;                     ///< where blocks still in the wall end, bottom to top
+  } cases[] = {
+      {"the middle: the blocks below stay, the ones above drop one", {{2, 0}}, "0.5 1.5 2.5 3.5"},
+      {"the bottom, then the new bottom while it still falls", {{0, 6}, {1, 0}}, "0.5 1.5 2.5"},
+      {"the bottom, then one of the falling blocks above", {{0, 4}, {3, 0}}, "0.5 1.5 2.5"},
+      {"two apart at once: each part settles on the next", {{1, 0}, {3, 0}}, "0.5 1.5 2.5"},
+  };
+  for (const auto& c : cases) {
+    GameObject* wall = Wall({.width = 1, .height = 5, .materialCount = 1}, c.name);
+    Frames(2);
+    std::vector<Voxel*> column;
+    for (int r = 0; r < 5; ++r) column.push_back(Block(wall, r, 0));
+    for (const auto& [row, wait] : c.shots) {
+      column[static_cast<size_t>(row)]->TakeDamage(1);
+      Frames(wait);
+    }
+    Frames(120);
+    std::string heights;
+    for (Voxel* block : column) {
+      if (block->isCollectEnabled) continue;
+      char at[16];
+      std::snprintf(at, sizeof at, "%.1f", block->GetTransform()->GetPosition().y);
+      heights += (heights.empty() ? "" : " ") + std::string(at);
+      EXPECT_NEAR(block->GetTransform()->GetPosition().y, std::stof(at), 0.01f) << c.name << ": resting, not between";
+    }
+    EXPECT_EQ(heights, c.heights) << c.name;
+    Engine::Destroy(wall);
+    Frames(1);
+  }
 }
 
 TEST_F(VoxelTest, SettlingBlocksStopAtTheHeightLimit) {
@@ -313,13 +360,21 @@ TEST_F(VoxelTest, ABlockCarriedToTheEndGivesItsKindsExperienceOnce) {
   const struct {
     const char* name;
     bool withHealth;
+    bool shotOut;  ///< the wall's only block, so the wall is gone before the block's ride ends
     float expected;
-  } cases[] = {{"own kind from the health pattern", true, 1.0f},
-               {"a wall without kinds gives the group's", false, 1.0f}};
+  } cases[] = {{"own kind from the health pattern", true, false, 1.0f},
+               {"a wall without kinds gives the group's", false, false, 1.0f},
+               {"the group's kind, with the wall already gone", false, true, 1.0f}};
   for (const auto& c : cases) {
     GameObject* wall = Wall({.width = 1, .height = 1, .materialCount = 1, .withHealth = c.withHealth, .kindCount = 1});
+    const Engine::Ref<GameObject> wallRef = wall;
     Frames(2);
     Voxel* block = Block(wall, 0, 0);
+    if (c.shotOut) {
+      block->TakeDamage(1);
+      Frames(1);
+      ASSERT_EQ(wallRef, nullptr) << c.name;
+    }
     const float before = GunController::I()->GetTotalExp();
     const Engine::Ref<GameObject> blockRef = block->GetGameObject();
     block->TransportableFinished();
@@ -328,6 +383,60 @@ TEST_F(VoxelTest, ABlockCarriedToTheEndGivesItsKindsExperienceOnce) {
     Frames(1);
     EXPECT_EQ(blockRef, nullptr) << c.name;
   }
+}
+
+TEST_F(VoxelTest, AShotOutBlockRidesTheBeltToTheMachineAndOnlyThenGivesExperience) {
+  using Corvale::Conveyor::Conveyor;
+  using Corvale::Conveyor::ConveyorMachine;
+  // The level's parent, a belt along +z at x = 4 and a machine on it further on, a gun behind the wall.
+  GameObject* level = GameObject::Create("Level");
+  LevelGenerator::I()->levelParent = level->GetTransform();
+  GameObject* beltObject = GameObject::CreateDormant("Belt");
+  auto* belt = beltObject->AddComponent<Conveyor>();
+  GameObject* centre = GameObject::Create("Centre", beltObject->GetTransform());
+  centre->GetTransform()->SetPosition({4, 0.4f, 0});
+  belt->conveyorCenterRefTr = centre->GetTransform();
+  GameObject* machine = GameObject::Create("Machine", beltObject->GetTransform());
+  machine->GetTransform()->SetPosition({4, 0.4f, 8});
+  machine->AddComponent<Engine::BoxCollider>()->SetSize({1.4f, 2, 0.6f});
+  machine->GetComponent<Engine::BoxCollider>()->SetIsTrigger(true);
+  machine->AddComponent<ConveyorMachine>();
+  beltObject->Wake();
+  GameObject* gun = GameObject::Create("Gun");
+  gun->AddComponent<GunController>();
+  gun->GetTransform()->SetPosition({0, 0, -20});
+
+  GameObject* wall = Wall({.width = 2, .height = 2, .materialCount = 1}, "RideWall");
+  wall->GetTransform()->SetParent(level->GetTransform(), false);
+  Frames(2);
+  Voxel* shot = Block(wall, 0, 0);
+  Voxel* standing = Block(wall, 0, 1);
+  int broken = 0;
+  const Engine::Delegate<> count = Voxel::onVoxelBroken.Add([&broken] { ++broken; });
+  const Engine::Ref<GameObject> shotRef = shot->GetGameObject();
+  shot->TakeDamage(1);
+  Voxel::onVoxelBroken.Remove(count);
+  EXPECT_EQ(broken, 1);
+
+  // Neither the gun drawing level nor the runner touching it puts a block still in the wall on the belt.
+  gun->GetTransform()->SetPosition({0, 0, 5});
+  gun->GetComponent<GunController>()->OnTriggerEnter(standing->boxCollider.Get());
+  Frames(30);
+  EXPECT_FALSE(standing->transportableElement->isTransportationStarted);
+  EXPECT_FALSE(shot->transportableElement->isTransportationStarted) << "it waits for its delay";
+  const float before = GunController::I()->GetTotalExp();
+
+  Frames(35);  // past the one-second delay: the jump has begun
+  ASSERT_NE(shotRef, nullptr);
+  EXPECT_TRUE(shot->transportableElement->isTransportationStarted);
+  EXPECT_TRUE(shot->rb->IsKinematic()) << "the jump owns the block, not the physics";
+  EXPECT_EQ(shot->GetTransform()->GetParent(), level->GetTransform()) << "cleared with the level";
+  EXPECT_FLOAT_EQ(GunController::I()->GetTotalExp(), before) << "no experience before the machine";
+
+  for (int frame = 0; frame < 180 && shotRef; ++frame) Frames(1);
+  EXPECT_EQ(shotRef, nullptr) << "the machine took it off the belt";
+  EXPECT_FLOAT_EQ(GunController::I()->GetTotalExp() - before, kinds[0]->expValue);
+  EXPECT_TRUE(belt->conveyorElements.empty());
 }
 
 // ---- bad walls ---------------------------------------------------------------------------------------

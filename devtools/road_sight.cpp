@@ -15,7 +15,7 @@
 #include "obstacles/count_obstacle_base.h"
 #include "obstacles/saw.h"
 #include "runner/bouncer_back.h"
-#include "shooting/gun_controller.h"
+#include "ui/total_power_view.h"
 
 namespace {
 
@@ -92,7 +92,7 @@ std::vector<Sighting> LookAhead(const Engine::Transform& gun, float lookAhead) {
 }
 
 float ShownPower() {
-  auto* gun = Engine::FindObjectOfType<GunController>();
-  const std::optional<float> power = gun ? ShownNumber(gun->totalPowerText.Get()) : std::nullopt;
+  auto* label = Engine::FindObjectOfType<TotalPowerView>();
+  const std::optional<float> power = label ? ShownNumber(label->totalPowerText.Get()) : std::nullopt;
   return power && *power > 0 ? *power : 1.0f;
 }

@@ -26,14 +26,6 @@ REFLECT_TYPE(GunController) {
       .Field("testMode", &GunController::testMode)
       .Field("totalExp", &GunController::totalExp)
       .Field("gunList", &GunController::gunList)
-      .Field("gunLevelCanvas", &GunController::gunLevelCanvas)
-      .Field("totalPowerCanvas", &GunController::totalPowerCanvas)
-      .Field("gunLevelBar", &GunController::gunLevelBar)
-      .Field("currentGunImage", &GunController::currentGunImage)
-      .Field("nextGunImage", &GunController::nextGunImage)
-      .Field("questionMarkSprite", &GunController::questionMarkSprite)
-      .Field("gunLevelText", &GunController::gunLevelText)
-      .Field("totalPowerText", &GunController::totalPowerText)
       .Field("expCollectTarget", &GunController::expCollectTarget)
       .Method("IncreaseTotalExp", &GunController::IncreaseTotalExp)
       .Method("TakeGun", &GunController::TakeGun)
@@ -59,15 +51,6 @@ const std::string GUN_UPGRADE = "GunUpgrade";
 void GunController::Start() {
   gunCollider = GetComponent<Engine::CapsuleCollider>();
   SetState(GunState::Idle);
-  SetGunLevelText();
-  SetGunImagesForLevelBar();
-}
-
-void GunController::Update() {
-  if (!totalPowerCanvas) return;
-  // A text mesh reads along its forward, so facing the camera means looking the way the camera looks.
-  if (Engine::Camera* camera = Engine::Camera::GetMain())
-    totalPowerCanvas->GetTransform()->SetRotation(camera->GetTransform()->GetRotation());
 }
 
 void GunController::SetState(GunState newState) {
@@ -140,11 +123,6 @@ void GunController::IncreaseTotalExp(float expValue) {
   SetGunLevelBar(true);
 }
 
-float GunController::TargetExpOf(size_t index) const {
-  const Gun* gun = index < gunList.size() ? gunList[index].Get() : nullptr;
-  return gun && gun->GetGunData() ? gun->GetGunData()->targetExp : 0.0f;
-}
-
 int GunController::HighestReachedGun() const {
   for (size_t i = gunList.size(); i-- > 0;) {
     const Gun* gun = gunList[i].Get();
@@ -193,7 +171,6 @@ void GunController::TakeGun() {
       gunCollider->SetCenter(data.colliderCenter);
       gunCollider->SetHeight(data.colliderHeight);
     }
-    if (totalPowerCanvas) totalPowerCanvas->GetTransform()->SetLocalPosition(data.barrelCountCanvasPosition);
     gun->SetBarrel(true, columns, !idle);
     gun->SetBarrel(false, rows, !idle);
     gun->SetBarrelDamages(&powers);
@@ -216,93 +193,11 @@ void GunController::SetGunFireRate() {
     relay->SetFireRate(ShootingManager::I()->GetFireRate());
 }
 
-void GunController::SetTotalPowerText(bool isAnimated) {
-  if (totalPowerText && currentGun) totalPowerText->SetText(std::to_string(currentGun->GetTotalPower()));
-  if (isAnimated) TotalPowerTextPunchAnim(POWER_PUNCH_SECONDS);
-}
-
-void GunController::TotalPowerTextPunchAnim(float seconds) {
-  if (!totalPowerCanvas) return;
-  Engine::Transform* label = totalPowerCanvas->GetTransform();
-  label->SetLocalScale(glm::vec3(1.0f));
-  Engine::Tweens::Kill(label);
-  Engine::Tweens::PunchScale(label, glm::vec3(0.1f), seconds, {.vibrato = 1, .elasticity = 1})
-      .OnComplete([label = Engine::Ref<Engine::Transform>(label)] {
-        if (label) label->SetLocalScale(glm::vec3(1.0f));
-      });
-}
+void GunController::SetTotalPowerText(bool isAnimated) { onTotalPowerChanged.Raise(*this, isAnimated); }
 
 void GunController::SetBarrelDamagesForStartGame() {
   if (currentGun) currentGun->SetBarrelDamages(nullptr);
   SetTotalPowerText(false);
 }
 
-void GunController::SetGunLevelText() {
-  if (gunLevelText) gunLevelText->SetText("Level " + std::to_string(gunLevel));
-}
-
-void GunController::SetGunImagesForLevelBar() {
-  if (gunLevel < 1 || static_cast<size_t>(gunLevel) > gunList.size()) return;
-  const auto spriteOf = [this](size_t index) -> Engine::Texture* {
-    const Gun* gun = gunList[index].Get();
-    return gun && gun->GetGunData() ? gun->GetGunData()->gunSprite.Get() : nullptr;
-  };
-  const size_t level = static_cast<size_t>(gunLevel);
-  if (currentGunImage) currentGunImage->sprite = spriteOf(level - 1);
-  if (!nextGunImage) return;
-  if (level < gunList.size()) {
-    nextGunImage->sprite = spriteOf(level);
-    nextGunImage->SetColor(Engine::Color::Black());
-  } else {
-    nextGunImage->sprite = questionMarkSprite;
-    nextGunImage->SetColor(Engine::Color::White());
-  }
-}
-
-void GunController::SetGunLevelBarTargetFillAmount() {
-  if (gunLevel < 1 || static_cast<size_t>(gunLevel) > gunList.size()) return;
-  const size_t level = static_cast<size_t>(gunLevel);
-  const float from = TargetExpOf(level - 1);
-  const float to = TargetExpOf(level < gunList.size() ? level : gunList.size() - 1);
-  // At the last gun both ends are the same; the bar shows full there.
-  gunLevelBarTargetFillAmount = to > from ? (totalExp - from) / (to - from) : 1.0f;
-}
-
-void GunController::TweenBar(float target, float seconds) {
-  Engine::Image* bar = gunLevelBar.Get();
-  gunLevelBarTween =
-      Engine::Tweens::FillTo(
-          bar, [bar] { return bar->GetFillAmount(); }, [bar](float fill) { bar->SetFillAmount(fill); }, target, seconds)
-          .SetEase(Engine::Ease::Linear);
-}
-
-void GunController::SetGunLevelBar(bool isAnimated) {
-  SetGunLevelText();
-  SetGunLevelBarTargetFillAmount();
-  SetGunImagesForLevelBar();
-  if (!gunLevelBar || gunList.empty()) return;
-
-  if (totalExp >= TargetExpOf(gunList.size() - 1)) {
-    gunLevelBarTween.Kill();
-    TweenBar(1, BAR_FULL_SECONDS);
-    return;
-  }
-  // A bar tween still running from before would otherwise overwrite the value set here.
-  gunLevelBarTween.Kill();
-  if (!isAnimated) {
-    gunLevelBar->SetFillAmount(gunLevelBarTargetFillAmount);
-    return;
-  }
-  if (gunLevelBarTargetFillAmount < gunLevelBar->GetFillAmount()) {
-    // A level-up: run to full first, then from empty to the new level's fill.
-    gunLevelBarTargetFillAmount = 1;
-    resetGunLevelBar = true;
-  }
-  TweenBar(gunLevelBarTargetFillAmount, BAR_STEP_SECONDS);
-  gunLevelBarTween.OnComplete([self = Engine::Ref<GunController>(this)] {
-    if (!self || !self->resetGunLevelBar) return;
-    if (self->gunLevelBar) self->gunLevelBar->SetFillAmount(0);
-    self->SetGunLevelBar(true);
-    self->resetGunLevelBar = false;
-  });
-}
+void GunController::SetGunLevelBar(bool isAnimated) { onGunLevelBarChanged.Raise(*this, isAnimated); }

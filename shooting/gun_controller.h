@@ -1,7 +1,7 @@
 #pragma once
 // GunController: the player. It holds one gun per gun level, decides which one is held from the
-// experience gathered in the run, keeps the level UI (text, bar, pictures) and the total-power label,
-// and runs the player's state: Idle -> Playing -> Won -> Idle.
+// experience gathered in the run and runs the player's state: Idle -> Playing -> Won -> Idle. The level
+// UI (text, bar, pictures) and the total-power label are views above it, told through its events.
 
 #include <string>
 #include <vector>
@@ -10,11 +10,6 @@
 #include "engine/core/event.h"
 #include "engine/core/game_object.h"
 #include "engine/physics/collider.h"
-#include "engine/render/text_mesh.h"
-#include "engine/render/texture.h"
-#include "engine/tween/tween.h"
-#include "engine/ui/image.h"
-#include "engine/ui/text.h"
 #include "shooting/gun.h"
 #include "shooting/gun_state.h"
 
@@ -25,6 +20,10 @@ class GunController : public Corvale::Core::Singleton<GunController> {
   /// Raised on entering Playing once the runner moves, before the camera turns; the UI state follows it
   /// (the UI sits above the gun).
   static inline Engine::Event<> onRunStarted;
+  /// Raised by SetGunLevelBar: the level text, bar and pictures follow the gun's experience and level.
+  static inline Engine::Event<GunController&, bool> onGunLevelBarChanged;
+  /// Raised by SetTotalPowerText: the label follows the held gun's total power.
+  static inline Engine::Event<GunController&, bool> onTotalPowerChanged;
 
   GunState currentState = GunState::Idle;
 
@@ -33,17 +32,6 @@ class GunController : public Corvale::Core::Singleton<GunController> {
   bool testMode = false;
   /// In ascending order of targetExp; index i is the gun of level i + 1; the first needs targetExp <= 0.
   std::vector<Engine::Ref<Gun>> gunList;
-  Engine::Ref<Engine::GameObject> gunLevelCanvas;
-  /// Holds the world-space total-power label; faces the camera every frame.
-  Engine::Ref<Engine::GameObject> totalPowerCanvas;
-  /// Fill 0..1: progress towards the next gun.
-  Engine::Ref<Engine::Image> gunLevelBar;
-  Engine::Ref<Engine::Image> currentGunImage;
-  /// The next gun in black, or the question mark at the last level.
-  Engine::Ref<Engine::Image> nextGunImage;
-  Engine::Ref<Engine::Texture> questionMarkSprite;
-  Engine::Ref<Engine::Text> gunLevelText;
-  Engine::Ref<Engine::TextMesh> totalPowerText;
   /// Where experience pieces fly to.
   Engine::Ref<Engine::Transform> expCollectTarget;
 
@@ -53,7 +41,9 @@ class GunController : public Corvale::Core::Singleton<GunController> {
   void TakeGun();
   /// Pushes the shooting manager's fire rate to the held gun's animators.
   void SetGunFireRate();
+  /// Raises onTotalPowerChanged; the label is punched when animated.
   void SetTotalPowerText(bool isAnimated);
+  /// Raises onGunLevelBarChanged; the bar runs to its new fill when animated.
   void SetGunLevelBar(bool isAnimated);
   /// Base powers for every barrel (the state is Idle between runs) and the label without animation.
   void SetBarrelDamagesForStartGame();
@@ -65,7 +55,6 @@ class GunController : public Corvale::Core::Singleton<GunController> {
   bool IsInCubeObstacle() const { return isInCubeObstacle; }
 
   void Start() override;
-  void Update() override;
   /// The player's contacts with the road: money, conveyor items, barrel areas, bouncers, the finish and the
   /// first hex, which ends the run.
   void OnTriggerEnter(Engine::Collider* other) override;
@@ -78,15 +67,7 @@ class GunController : public Corvale::Core::Singleton<GunController> {
   REFLECTED(GunController);
 
  private:
-  static constexpr float BAR_STEP_SECONDS = 0.1f;
-  static constexpr float BAR_FULL_SECONDS = 0.5f;
-  static constexpr float POWER_PUNCH_SECONDS = 0.2f;
-
   float totalExp = 0;
-  float gunLevelBarTargetFillAmount = 0;
-  /// Set while the bar first runs to full on a level-up.
-  bool resetGunLevelBar = false;
-  Engine::Tween gunLevelBarTween;
   Engine::Ref<Gun> currentGun;
   /// The player's trigger; its centre and height follow the held gun.
   Engine::Ref<Engine::CapsuleCollider> gunCollider;
@@ -98,13 +79,6 @@ class GunController : public Corvale::Core::Singleton<GunController> {
   void EnterWon();
   void EnterIdle();
   void SetGunLevel();
-  void SetGunLevelText();
-  void SetGunImagesForLevelBar();
-  void SetGunLevelBarTargetFillAmount();
-  void TotalPowerTextPunchAnim(float seconds);
   /// Index of the highest gun whose targetExp the experience has reached; -1 when none has.
   int HighestReachedGun() const;
-  float TargetExpOf(size_t index) const;
-  /// Runs the bar's fill towards `target` over `seconds`, linearly.
-  void TweenBar(float target, float seconds);
 };

@@ -197,7 +197,7 @@ TEST_F(BarrelPickupTest, AMountedPickupFliesOntoItsBarrelColoursItAndGoesWithIts
   controller->GetCurrentGun()->CollectBarrel(area->GetCollectableBarrelList());
   EXPECT_FALSE(area->GetComponent<Engine::BoxCollider>()->IsEnabled()) << "an area is collected once";
   EXPECT_EQ(barrel->GetPower(), 30) << "the power at once";
-  EXPECT_EQ(controller->totalPowerText->GetText(), "30");
+  EXPECT_EQ(powerView->totalPowerText->GetText(), "30");
   EXPECT_EQ(barrel->GetColor(), before) << "the colour when it lands";
   EXPECT_FALSE(pickup->barrelPowerCanvas->GetGameObject()->ActiveSelf());
   EXPECT_EQ(pickup->GetTransform()->GetParent(), barrel->GetTransform());

@@ -30,7 +30,7 @@ class GunControllerTest : public PlayerTest {
     gun.SetBarrelDamages(&powers);
   }
 
-  float Fill() const { return controller->gunLevelBar->GetFillAmount(); }
+  float Fill() const { return levelView->gunLevelBar->GetFillAmount(); }
   Engine::VirtualCamera* LiveCamera() const { return handler->currentVirtualCam.Get(); }
 };
 
@@ -44,14 +44,14 @@ TEST_F(GunControllerTest, TheFirstFrameSetsUpTheRunOnTheFirstGun) {
 
   EXPECT_FLOAT_EQ(controller->GetComponent<Engine::CapsuleCollider>()->GetHeight(), 3);
   EXPECT_EQ(controller->GetComponent<Engine::CapsuleCollider>()->GetCenter(), glm::vec3(0, 0.5f, 0));
-  EXPECT_EQ(controller->totalPowerCanvas->GetTransform()->GetLocalPosition(), glm::vec3(0, 2, 0));
-  EXPECT_EQ(controller->totalPowerText->GetText(), "5");
+  EXPECT_EQ(powerView->GetTransform()->GetLocalPosition(), glm::vec3(0, 2, 0));
+  EXPECT_EQ(powerView->totalPowerText->GetText(), "5");
 
-  EXPECT_EQ(controller->gunLevelText->GetText(), "Level 1");
+  EXPECT_EQ(levelView->gunLevelText->GetText(), "Level 1");
   EXPECT_FLOAT_EQ(Fill(), 0);
-  EXPECT_EQ(controller->currentGunImage->sprite, guns[0]->GetGunData()->gunSprite);
-  EXPECT_EQ(controller->nextGunImage->sprite, guns[1]->GetGunData()->gunSprite);
-  EXPECT_EQ(controller->nextGunImage->GetColor(), Engine::Color::Black());
+  EXPECT_EQ(levelView->currentGunImage->sprite, guns[0]->GetGunData()->gunSprite);
+  EXPECT_EQ(levelView->nextGunImage->sprite, guns[1]->GetGunData()->gunSprite);
+  EXPECT_EQ(levelView->nextGunImage->GetColor(), Engine::Color::Black());
 
   EXPECT_FALSE(movement->IsMovementEnabled());
   EXPECT_EQ(LiveCamera(), startCam);
@@ -96,19 +96,19 @@ TEST_F(GunControllerTest, ALevelUpMidRunKeepsShapeAndPowersAndRunsTheBarFullThen
   Gun& second = *guns[1];
   ASSERT_EQ(controller->GetCurrentGun(), &second);
   EXPECT_EQ(controller->GetGunLevel(), 2);
-  EXPECT_EQ(controller->gunLevelText->GetText(), "Level 2");
+  EXPECT_EQ(levelView->gunLevelText->GetText(), "Level 2");
   EXPECT_TRUE(second.GetGameObject()->ActiveSelf());
   EXPECT_FALSE(guns[0]->GetGameObject()->ActiveSelf());
   EXPECT_EQ(guns[0]->GetBarrelCount(), 1) << "the old gun is cleared";
   EXPECT_EQ(Powers(second), (std::vector<std::vector<int>>{{7, 8}, {9, 10}}));
-  EXPECT_EQ(controller->totalPowerText->GetText(), "34");
+  EXPECT_EQ(powerView->totalPowerText->GetText(), "34");
   EXPECT_TRUE(GunAnimatorOf(second).GetBool("isShooting"));
   EXPECT_FLOAT_EQ(GunAnimatorOf(second).GetFloat("fireRate"), INITIAL_FIRE_RATE);
   EXPECT_FLOAT_EQ(controller->GetComponent<Engine::CapsuleCollider>()->GetHeight(), 4);
   EXPECT_EQ(UpgradeHaptics(), 1);
   EXPECT_EQ(UpgradeEffects(), 1);
-  EXPECT_EQ(controller->currentGunImage->sprite, second.GetGunData()->gunSprite);
-  EXPECT_EQ(controller->nextGunImage->sprite, guns[2]->GetGunData()->gunSprite);
+  EXPECT_EQ(levelView->currentGunImage->sprite, second.GetGunData()->gunSprite);
+  EXPECT_EQ(levelView->nextGunImage->sprite, guns[2]->GetGunData()->gunSprite);
 
   // Up to full within a tenth of a second, straight down to empty (the same step), then up to
   // (110 - 100) / (250 - 100) within the next tenth.
@@ -126,7 +126,7 @@ TEST_F(GunControllerTest, ALevelUpMidRunKeepsShapeAndPowersAndRunsTheBarFullThen
   EXPECT_TRUE(std::is_sorted(drop + 1, fills.end()));
   EXPECT_NEAR(fills[12], 1.0f / 15.0f, 1e-5f);
   EXPECT_NEAR(fills.back(), 1.0f / 15.0f, 1e-5f);
-  EXPECT_FALSE(Engine::Tweens::IsTweening(controller->gunLevelBar)) << "the bar has come to rest";
+  EXPECT_FALSE(Engine::Tweens::IsTweening(levelView->gunLevelBar)) << "the bar has come to rest";
 
   // The new barrels have flown into the old shape's places.
   EXPECT_NEAR(second.GetBarrelList()[1][1]->GetTransform()->GetLocalPosition().x, D, 1e-4f);
@@ -137,10 +137,10 @@ TEST_F(GunControllerTest, TheLastLevelFillsTheBarInHalfASecondAndShowsTheQuestio
   controller->SetState(GunState::Playing);
   controller->IncreaseTotalExp(260);
   EXPECT_EQ(controller->GetCurrentGun(), guns[2]);
-  EXPECT_EQ(controller->gunLevelText->GetText(), "Level 3");
-  EXPECT_EQ(controller->currentGunImage->sprite, guns[2]->GetGunData()->gunSprite);
-  EXPECT_EQ(controller->nextGunImage->sprite, questionMark);
-  EXPECT_EQ(controller->nextGunImage->GetColor(), Engine::Color::White());
+  EXPECT_EQ(levelView->gunLevelText->GetText(), "Level 3");
+  EXPECT_EQ(levelView->currentGunImage->sprite, guns[2]->GetGunData()->gunSprite);
+  EXPECT_EQ(levelView->nextGunImage->sprite, questionMark);
+  EXPECT_EQ(levelView->nextGunImage->GetColor(), Engine::Color::White());
   Frames(15);  // a quarter of a second: about halfway
   EXPECT_NEAR(Fill(), 0.5f, 0.05f);
   Frames(16);
@@ -154,10 +154,10 @@ TEST_F(GunControllerTest, TheNextLevelReturnsThePicturesAndTheBarToTheFirstGun) 
   // Straight back to Idle, as after a lost level: the half-second bar tween is still running.
   controller->SetState(GunState::Idle);
   EXPECT_EQ(controller->GetCurrentGun(), guns[0]);
-  EXPECT_EQ(controller->gunLevelText->GetText(), "Level 1");
-  EXPECT_EQ(controller->currentGunImage->sprite, guns[0]->GetGunData()->gunSprite);
-  EXPECT_EQ(controller->nextGunImage->sprite, guns[1]->GetGunData()->gunSprite);
-  EXPECT_EQ(controller->nextGunImage->GetColor(), Engine::Color::Black());
+  EXPECT_EQ(levelView->gunLevelText->GetText(), "Level 1");
+  EXPECT_EQ(levelView->currentGunImage->sprite, guns[0]->GetGunData()->gunSprite);
+  EXPECT_EQ(levelView->nextGunImage->sprite, guns[1]->GetGunData()->gunSprite);
+  EXPECT_EQ(levelView->nextGunImage->GetColor(), Engine::Color::Black());
   Frames(40);
   EXPECT_FLOAT_EQ(Fill(), 0) << "no bar tween of the last run finishes on top of the reset";
 }
@@ -184,7 +184,7 @@ TEST_F(GunControllerTest, WonStopsShootingMovementAndEveryTween) {
   EXPECT_FALSE(movement->IsMovementEnabled());
   EXPECT_FLOAT_EQ(movement->GetMovementSpeed(), 0);
   EXPECT_FALSE(elsewhere.IsActive());
-  EXPECT_FALSE(Engine::Tweens::IsTweening(controller->gunLevelBar));
+  EXPECT_FALSE(Engine::Tweens::IsTweening(levelView->gunLevelBar));
   Frames(10);
   EXPECT_FLOAT_EQ(movement->GetTransform()->GetPosition().z, runnerZ);
 }
@@ -214,7 +214,7 @@ TEST_F(GunControllerTest, IdleResetsTheRunToTheOriginWithTheFirstGun) {
   EXPECT_EQ(model->GetLocalPosition(), glm::vec3(0.0f));
   EXPECT_EQ(model->GetLocalRotation(), glm::quat(1, 0, 0, 0));
   EXPECT_FLOAT_EQ(Fill(), 0);
-  EXPECT_EQ(controller->totalPowerText->GetText(), "5");
+  EXPECT_EQ(powerView->totalPowerText->GetText(), "5");
 }
 
 TEST_F(GunControllerTest, TestModeKeepsTheExperienceAndTheGunAcrossIdle) {
@@ -243,7 +243,7 @@ TEST_F(GunControllerTest, BarrelDamagesForTheStartGiveEveryBarrelItsBasePower) {
   controller->currentState = GunState::Idle;
   controller->SetBarrelDamagesForStartGame();
   EXPECT_EQ(controller->GetCurrentGun()->GetBarrelDamageList(), (std::vector<int>{5, 5, 5}));
-  EXPECT_EQ(controller->totalPowerText->GetText(), "15");
+  EXPECT_EQ(powerView->totalPowerText->GetText(), "15");
 }
 
 TEST_F(GunControllerTest, TheGateFireRateReachesTheHeldGunsAnimatorAtOnce) {
@@ -272,7 +272,7 @@ TEST_F(CapacityTest, BoughtCapacityShapesTheGridAtSetUpWithoutAnimationOrFeedbac
   EXPECT_EQ(gun.GetBarrelList()[1][2]->GetTransform()->GetLocalPosition(), glm::vec3(2 * D, -D, 0));
   EXPECT_EQ(gun.barrels->GetLocalPosition(), glm::vec3(-D, 0.5f * D, 0));
   EXPECT_EQ(gun.GetBarrelDamageList(), std::vector<int>(6, 5));
-  EXPECT_EQ(controller->totalPowerText->GetText(), "30");
+  EXPECT_EQ(powerView->totalPowerText->GetText(), "30");
   EXPECT_EQ(UpgradeEffects(), 0);
   EXPECT_EQ(UpgradeHaptics(), 0);
 }

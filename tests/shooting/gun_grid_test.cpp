@@ -22,7 +22,7 @@ class GunGridTest : public ShootingTest {
     gunData = &MakeGunData(1, 0, D, BarrelTemplate(*barrelData));
     gun = MakeGun(*gunData, *barrelData);
     controller = MakeController({gun});
-    controller->totalPowerText = Engine::GameObject::Create("Label")->AddComponent<Engine::TextMesh>();
+    powerView = MakePowerView(*controller);
     Frames(1);  // the controller's first frame puts it into Idle with this gun
   }
 
@@ -38,6 +38,7 @@ class GunGridTest : public ShootingTest {
   GunData* gunData = nullptr;
   Gun* gun = nullptr;
   GunController* controller = nullptr;
+  TotalPowerView* powerView = nullptr;
 };
 
 struct ResizeCase {
@@ -125,15 +126,15 @@ TEST_F(GunGridTest, RemovedBarrelsAreDestroyedAtTheEndOfTheFrame) {
 TEST_F(GunGridTest, EachStepRefreshesTheTotalPowerButAZeroStepDoesNothing) {
   Shape(1, 2);
   Frames(15);
-  controller->totalPowerText->SetText("unchanged");
+  powerView->totalPowerText->SetText("unchanged");
   const glm::vec3 before = gun->barrels->GetLocalPosition();
   gun->SetBarrel(true, 0, true);
   gun->SetBarrel(false, 0, false);
-  EXPECT_EQ(controller->totalPowerText->GetText(), "unchanged");
+  EXPECT_EQ(powerView->totalPowerText->GetText(), "unchanged");
   EXPECT_EQ(gun->barrels->GetLocalPosition(), before);
 
   gun->SetBarrel(true, 1, false);
-  EXPECT_EQ(controller->totalPowerText->GetText(), "15");
+  EXPECT_EQ(powerView->totalPowerText->GetText(), "15");
 }
 
 TEST_F(GunGridTest, ClearAllBarrelsLeavesOnlyTheInitialBarrel) {
@@ -164,7 +165,7 @@ TEST_P(PowerShare, SplitsByTruncatingDivisionAndRecolours) {
       EXPECT_EQ(barrel->GetColor(), barrelData->GetBarrelColor(5 + c.expectedEach));
     }
   }
-  EXPECT_EQ(controller->totalPowerText->GetText(), std::to_string(c.rows * c.columns * (5 + c.expectedEach)));
+  EXPECT_EQ(powerView->totalPowerText->GetText(), std::to_string(c.rows * c.columns * (5 + c.expectedEach)));
 }
 
 INSTANTIATE_TEST_SUITE_P(Grid, PowerShare,

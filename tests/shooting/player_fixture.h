@@ -1,6 +1,6 @@
 #pragma once
 // The player made in code: three guns of rising levels (targetExp 0, 100, 250) with the shared gun
-// animator, the gun controller with its level UI and power label, the shooting manager, the runner's
+// animator, the gun controller with the views of its level and power label, the shooting manager, the runner's
 // movement controller, the camera handler with "startCam" and "default", and the feedback services.
 
 #include <string>
@@ -18,6 +18,7 @@
 #include "shooting/shooting_data.h"
 #include "shooting/shooting_manager.h"
 #include "tests/shooting/shooting_fixture.h"
+#include "ui/gun_level_view.h"
 #include "ui/ui_manager.h"
 
 namespace Shooting::Testing {
@@ -56,16 +57,15 @@ class PlayerTest : public ShootingTest {
 
     MakeServices();
     controller = MakeController(guns);
-    Engine::GameObject* power = Engine::GameObject::Create("TotalPower", controller->GetTransform());
-    controller->totalPowerCanvas = power;
-    controller->totalPowerText = power->AddComponent<Engine::TextMesh>();
-    controller->gunLevelBar = Engine::GameObject::Create("LevelBar")->AddComponent<Engine::Image>();
-    controller->gunLevelBar->type = Engine::ImageType::Filled;
-    controller->gunLevelBar->SetFillAmount(0);
-    controller->currentGunImage = Engine::GameObject::Create("CurrentGun")->AddComponent<Engine::Image>();
-    controller->nextGunImage = Engine::GameObject::Create("NextGun")->AddComponent<Engine::Image>();
-    controller->questionMarkSprite = questionMark;
-    controller->gunLevelText = Engine::GameObject::Create("LevelText")->AddComponent<Engine::Text>();
+    powerView = MakePowerView(*controller);
+    levelView = Engine::GameObject::Create("GunLevelUI")->AddComponent<GunLevelView>();
+    levelView->gunLevelBar = Engine::GameObject::Create("LevelBar")->AddComponent<Engine::Image>();
+    levelView->gunLevelBar->type = Engine::ImageType::Filled;
+    levelView->gunLevelBar->SetFillAmount(0);
+    levelView->currentGunImage = Engine::GameObject::Create("CurrentGun")->AddComponent<Engine::Image>();
+    levelView->nextGunImage = Engine::GameObject::Create("NextGun")->AddComponent<Engine::Image>();
+    levelView->questionMarkSprite = questionMark;
+    levelView->gunLevelText = Engine::GameObject::Create("LevelText")->AddComponent<Engine::Text>();
     shooting->gunController = controller;
   }
 
@@ -131,6 +131,8 @@ class PlayerTest : public ShootingTest {
   std::unique_ptr<ShootingData> shootingData;
   std::unique_ptr<HapticSettings> hapticSettings;
   GunController* controller = nullptr;
+  GunLevelView* levelView = nullptr;
+  TotalPowerView* powerView = nullptr;
   ShootingManager* shooting = nullptr;
   MovementController* movement = nullptr;
   CamTransitionHandler* handler = nullptr;

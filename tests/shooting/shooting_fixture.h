@@ -26,6 +26,7 @@
 #include "shooting/projectile.h"
 #include "shooting/shooter.h"
 #include "tests/support/test_world.h"
+#include "ui/total_power_view.h"
 
 namespace Shooting::Testing {
 
@@ -187,6 +188,14 @@ class ShootingTest : public Engine::Testing::WorldTest {
     for (Gun* gun : guns) controller->gunList.emplace_back(gun);
     object->Wake();
     return controller;
+  }
+
+  /// The total-power label on a child of the controller's object, as the gun rig carries it.
+  static TotalPowerView* MakePowerView(GunController& controller) {
+    Engine::GameObject* label = Engine::GameObject::Create("TotalPower", controller.GetTransform());
+    auto* view = label->AddComponent<TotalPowerView>();
+    view->totalPowerText = label->AddComponent<Engine::TextMesh>();
+    return view;
   }
 
   static std::vector<std::vector<int>> Powers(const Gun& gun) {

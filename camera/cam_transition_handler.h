@@ -26,8 +26,6 @@ class CamTransitionHandler : public Corvale::Core::Singleton<CamTransitionHandle
   std::vector<StandardCamInfo> allStandardCameras;
   /// Live after set-up (Vistrel mode).
   Engine::Ref<Engine::VirtualCamera> defaultVirtualCam;
-  /// Made live by the last transition; not set by the designer.
-  Engine::Ref<Engine::VirtualCamera> currentVirtualCam;
   /// On the rendering camera; blends between the virtual cameras in Vistrel mode.
   Engine::Ref<Engine::CameraBrain> vistrelBrain;
   std::vector<VistrelVirtualCamInfo> allVistrelCameras;
@@ -47,6 +45,9 @@ class CamTransitionHandler : public Corvale::Core::Singleton<CamTransitionHandle
   REFLECTED(CamTransitionHandler);
 
  private:
+  /// Made live by the last transition.
+  Engine::Ref<Engine::VirtualCamera> currentVirtualCam;
+
   Engine::Camera* GetStandardCameraById(const std::string& camId) const;
   /// Leaves the camera of the current mode on and the other off.
   void SetMainCamera();

@@ -11,6 +11,7 @@
 #include "core/keys.h"
 #include "engine/content/content.h"
 #include "engine/tween/tweens.h"
+#include "tests/support/live_camera.h"
 #include "tests/support/test_world.h"
 
 namespace {
@@ -86,11 +87,11 @@ TEST_F(CamTransitionTest, LookupIsExactAndTheLastDuplicateWins) {
 }
 
 TEST_F(CamTransitionTest, SetUpLeavesOnlyTheDefaultVirtualCameraLive) {
-  CamTransitionHandler* handler = MakeHandler(CameraMode::Vistrel, true);
+  MakeHandler(CameraMode::Vistrel, true);
   EXPECT_FALSE(Live(startCam));
   EXPECT_TRUE(Live(defaultCam));
   EXPECT_FALSE(Live(levelEndCam));
-  EXPECT_EQ(handler->currentVirtualCam, defaultCam);
+  EXPECT_EQ(Engine::Testing::LiveVirtualCamera(), defaultCam);
   EXPECT_FALSE(mainCamera->ActiveSelf()) << "Vistrel mode turns the ordinary camera off";
   EXPECT_TRUE(brainObject->ActiveSelf());
   Frames(1);
@@ -106,7 +107,7 @@ TEST_F(CamTransitionTest, UnknownIdIsReportedAndChangesNoCamera) {
   EXPECT_TRUE(log.Contains("There is no standard camera assign for => 'levelEndCam'"));
   EXPECT_TRUE(Live(defaultCam));
   EXPECT_FALSE(Live(levelEndCam));
-  EXPECT_EQ(handler->currentVirtualCam, defaultCam);
+  EXPECT_EQ(Engine::Testing::LiveVirtualCamera(), defaultCam);
   EXPECT_FALSE(Engine::Tweens::IsTweening(mainCamera->GetTransform()));
   Frames(5);
   EXPECT_EQ(BrainPosition(), DEFAULT_POSITION);
@@ -128,7 +129,7 @@ TEST_F(CamTransitionTest, OneSecondLinearBlendIsHalfWayAtHalfASecond) {
   CamTransitionHandler* handler = MakeHandler(CameraMode::Vistrel, true);
   Frames(1);
   handler->CamTransitionVirtual("levelEndCam", 1, CameraBlendStyle::Linear);
-  EXPECT_EQ(handler->currentVirtualCam, levelEndCam);
+  EXPECT_EQ(Engine::Testing::LiveVirtualCamera(), levelEndCam);
   EXPECT_TRUE(Live(levelEndCam));
   EXPECT_FALSE(Live(defaultCam)) << "the default camera is in the list, so it is switched off";
   Frames(30);
@@ -164,7 +165,7 @@ TEST_F(CamTransitionTest, VistrelModeWithoutABrainKeepsTheOrdinaryCameraAndWarns
   for (const Engine::LogEntry& entry : log.Entries()) warnings += entry.message == warning;
   EXPECT_EQ(warnings, 3);
   EXPECT_TRUE(mainCamera->ActiveSelf());
-  EXPECT_EQ(handler->currentVirtualCam, defaultCam);
+  EXPECT_EQ(Engine::Testing::LiveVirtualCamera(), defaultCam);
 }
 
 TEST_F(CamTransitionTest, StandardModeTweensTheCameraToTheMarkerPose) {
@@ -231,7 +232,7 @@ TEST_F(CamTransitionTest, TriggerUsesTheOperationOfTheHandlersMode) {
   handler = MakeHandler(CameraMode::Vistrel, true);
   trigger->camID = "levelEndCam";
   trigger->OnTriggerEnter(nullptr);
-  EXPECT_EQ(handler->currentVirtualCam, levelEndCam);
+  EXPECT_EQ(Engine::Testing::LiveVirtualCamera(), levelEndCam);
   EXPECT_EQ(handler->vistrelBrain->defaultBlend.time, 1.0f);
   EXPECT_TRUE(handler->vistrelBrain->defaultBlend.style == CameraBlendStyle::Cut);
   Frames(1);

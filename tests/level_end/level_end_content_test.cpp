@@ -16,6 +16,7 @@
 #include "runner/bouncer_back.h"
 #include "shooting/gun_controller.h"
 #include "tests/core/flow_fixture.h"
+#include "tests/support/live_camera.h"
 #include "ui/ui_manager.h"
 
 namespace {
@@ -47,7 +48,7 @@ TEST_F(LevelEndContentTest, ARunEndsAtTheFirstHexItCannotBreakAndWinsTheLevel) {
   bool sawLevelEndCam = false;
   for (int frame = 0; frame < 60 * 30 && gun->currentState != GunState::Won; ++frame) {
     Frames(1, 1.0f / 30.0f);
-    sawLevelEndCam = sawLevelEndCam || CamTransitionHandler::I()->currentVirtualCam.Get() == levelEndCam;
+    sawLevelEndCam = sawLevelEndCam || Engine::Testing::LiveVirtualCamera() == levelEndCam;
   }
   ASSERT_EQ(gun->currentState, GunState::Won)
       << "the run never met a hex it could not break; the gun stopped at z " << gun->GetTransform()->GetPosition().z

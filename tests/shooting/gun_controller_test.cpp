@@ -8,6 +8,7 @@
 #include "core/save_manager.h"
 #include "engine/tween/tweens.h"
 #include "tests/shooting/player_fixture.h"
+#include "tests/support/live_camera.h"
 
 namespace {
 
@@ -31,7 +32,7 @@ class GunControllerTest : public PlayerTest {
   }
 
   float Fill() const { return levelView->gunLevelBar->GetFillAmount(); }
-  Engine::VirtualCamera* LiveCamera() const { return handler->currentVirtualCam.Get(); }
+  Engine::VirtualCamera* LiveCamera() const { return Engine::Testing::LiveVirtualCamera(); }
 };
 
 TEST_F(GunControllerTest, TheFirstFrameSetsUpTheRunOnTheFirstGun) {

@@ -10,6 +10,7 @@
 #include "shooting/i_collectable.h"
 #include "shooting/i_transportable.h"
 #include "tests/shooting/pickup_fixture.h"
+#include "tests/support/live_camera.h"
 
 namespace {
 
@@ -54,6 +55,8 @@ class PlayerContactsTest : public PickupTest, public ::testing::WithParamInterfa
     BuildPlayingPlayer();
     levelEndCam = Engine::GameObject::Create("LevelEndCam")->AddComponent<Engine::VirtualCamera>();
     handler->allVistrelCameras.push_back({"levelEndCam", levelEndCam});
+    // Off until a transition picks it, as the handler leaves every listed camera but the live one.
+    levelEndCam->GetGameObject()->SetActive(false);
   }
   Engine::VirtualCamera* levelEndCam = nullptr;
 };
@@ -78,7 +81,7 @@ TEST_P(PlayerContactsTest, EachObjectGetsOnlyTheFirstCaseItMatches) {
 
   controller->OnTriggerEnter(collider);
   const bool areaCollected = area && !collider->IsEnabled();
-  const bool finished = handler->currentVirtualCam.Get() == levelEndCam;
+  const bool finished = Engine::Testing::LiveVirtualCamera() == levelEndCam;
   std::string ran;
   const auto note = [&ran](bool happened, const char* what) {
     if (happened) ran += ran.empty() ? what : std::string("+") + what;

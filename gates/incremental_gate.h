@@ -90,8 +90,6 @@ class IncrementalGate : public Engine::Component, public Corvale::CorvaleShootSy
   Engine::Color areaColor = Engine::Color::White();
   Engine::Color areaPositiveColor = Engine::Color::White();
   Engine::Color areaNegativeColor = Engine::Color::White();
-  /// Found on the gate or its children on creation.
-  Engine::Ref<MrColorChanger> mrColorChanger;
   Engine::Ref<Engine::SpriteRenderer> gateAreaSprite;
   Engine::Ref<Engine::GameObject> gatePassParticle;
   Engine::Ref<Engine::Transform> gatePassParticleTr;
@@ -105,16 +103,6 @@ class IncrementalGate : public Engine::Component, public Corvale::CorvaleShootSy
   int partCountPerExtraction = 1;
   Engine::Ref<Engine::GameObject> brakePartVfx;
   Engine::WiredEvent<> onBulletHit;
-
-  glm::vec3 initScale{1.0f};
-  /// Hits counted; reset at each extraction of a breakable gate.
-  int bulletCounter = 0;
-  int openValue = 0;
-  /// False during the short cooldown after a door step.
-  bool isIncrementable = true;
-  /// Width/height gates: the door is open and was hit again, so passing applies the value.
-  bool isCollectable = false;
-  Engine::RoutineHandle gateValueRoutine;
 
   void TakeDamage(int bulletHitAmount) override;
   void IncrementGateValue(int bulletHitAmount);
@@ -148,6 +136,10 @@ class IncrementalGate : public Engine::Component, public Corvale::CorvaleShootSy
   int GetGateValue() const { return gateValue; }
   GateType GetGateType() const { return gateType; }
   bool IsGateBlocked() const { return isGateMysterious || isGateBreakable; }
+  /// Door steps taken towards targetValueForOpen.
+  int GetOpenValue() const { return openValue; }
+  /// Width/height gates: the door is open and was hit again, so passing applies the value.
+  bool IsCollectable() const { return isCollectable; }
 
   void Awake() override;
   void OnEnable() override;
@@ -157,6 +149,17 @@ class IncrementalGate : public Engine::Component, public Corvale::CorvaleShootSy
   REFLECTED(IncrementalGate);
 
  private:
+  /// Found on the gate or its children on creation.
+  Engine::Ref<MrColorChanger> mrColorChanger;
+  glm::vec3 initScale{1.0f};
+  /// Hits counted; reset at each extraction of a breakable gate.
+  int bulletCounter = 0;
+  int openValue = 0;
+  /// False during the short cooldown after a door step.
+  bool isIncrementable = true;
+  bool isCollectable = false;
+  Engine::RoutineHandle gateValueRoutine;
+
   Engine::Routine IncrementableEnabledRoutine();
   void RefreshLook(float setVal);
   static const char* GateTypeName(GateType type);

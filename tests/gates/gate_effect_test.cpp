@@ -175,19 +175,19 @@ TEST_F(DoorGateTest, EachHitOpensTheDoorAStepAndTheLastShowsTheOpenForm) {
   EXPECT_TRUE(gate->positiveWithGateObject->ActiveSelf());
   EXPECT_FALSE(gate->negativeWithGateObject->ActiveSelf());
   EXPECT_EQ(CountNamed("BlueGateEffect"), 1);
-  EXPECT_FALSE(gate->isCollectable);
+  EXPECT_FALSE(gate->IsCollectable());
   EXPECT_EQ(gate->gateValue, 1) << "a door gate's value never changes";
   AcceptedHit(*gate);
-  EXPECT_TRUE(gate->isCollectable);
+  EXPECT_TRUE(gate->IsCollectable());
 }
 
 TEST_F(DoorGateTest, HitsDuringTheStepCooldownCountOnce) {
   IncrementalGate* gate = MakeDoor(GateType::Height, 1, 3);
   Hit(*gate, 2);
-  EXPECT_EQ(gate->openValue, 1);
+  EXPECT_EQ(gate->GetOpenValue(), 1);
   Frames(2);
   Hit(*gate, 1);
-  EXPECT_EQ(gate->openValue, 2);
+  EXPECT_EQ(gate->GetOpenValue(), 2);
 }
 
 TEST_F(DoorGateTest, AGateSwitchedOffDuringTheCooldownTakesHitsAgainWhenBack) {
@@ -197,7 +197,7 @@ TEST_F(DoorGateTest, AGateSwitchedOffDuringTheCooldownTakesHitsAgainWhenBack) {
   Frames(3);
   gate->GetGameObject()->SetActive(true);
   AcceptedHit(*gate);
-  EXPECT_EQ(gate->openValue, 2);
+  EXPECT_EQ(gate->GetOpenValue(), 2);
 }
 
 struct GridCase {
@@ -215,7 +215,7 @@ TEST_P(DoorGridTest, ACollectableDoorGateChangesTheGridWhenPassed) {
   gun.SetBarrel(false, 2, false);  // 3 x 3
   IncrementalGate* gate = MakeDoor(GetParam().type, GetParam().value, 2);
   for (int i = 0; i < 3; ++i) AcceptedHit(*gate);
-  ASSERT_TRUE(gate->isCollectable);
+  ASSERT_TRUE(gate->IsCollectable());
   Pass(*gate);
   EXPECT_EQ(gun.GetRowCount(), GetParam().rows);
   EXPECT_EQ(gun.GetColumnCount(), GetParam().columns);
@@ -252,7 +252,7 @@ TEST_F(DoorGateTest, AGateThatIsNotIncrementalNeverOpensAndClosesWhenPassed) {
   });
   const Engine::Ref<IncrementalGate> ref(gate);
   for (int i = 0; i < 3; ++i) AcceptedHit(*gate);
-  EXPECT_EQ(gate->openValue, 0);
+  EXPECT_EQ(gate->GetOpenValue(), 0);
   Pass(*gate);
   Frames(40);
   EXPECT_FALSE(ref);

@@ -59,9 +59,9 @@ TEST_P(GateTemplateTest, ClonesWiredAndReadable) {
   if (gate->gateAreaSprite) {
     EXPECT_TRUE(Bluish(gate->gateAreaSprite->GetColor()));
   }
-  if (gate->mrColorChanger) {
+  if (auto* colours = gate->GetComponentInChildren<CorvalePackages::IncrementalGate::MrColorChanger>(true)) {
     gate->SetGateVal(-5);
-    EXPECT_TRUE(Reddish(gate->mrColorChanger->colorChangeMrList.at(0)->GetMaterial()->GetColor()));
+    EXPECT_TRUE(Reddish(colours->colorChangeMrList.at(0)->GetMaterial()->GetColor()));
     EXPECT_EQ(gate->gateValueText->GetText(), "-5");
     gate->SetGateVal(static_cast<float>(gate->gateValue));
   }

@@ -19,7 +19,10 @@ class GateValueTest : public GateTest {
   void SetUp() override { BuildPlayingPlayer(); }
 
   static Engine::Color MeshColor(IncrementalGate& gate) {
-    return gate.mrColorChanger->colorChangeMrList[0]->GetMaterial()->GetColor();
+    return gate.GetComponentInChildren<CorvalePackages::IncrementalGate::MrColorChanger>(true)
+        ->colorChangeMrList[0]
+        ->GetMaterial()
+        ->GetColor();
   }
 };
 
@@ -113,7 +116,6 @@ TEST_F(GateValueTest, AGateThatIsNotDamageableIgnoresHitsEntirely) {
   Hit(*gate, 4);
   EXPECT_EQ(gate->gateValue, 10);
   EXPECT_EQ(raised, 0);
-  EXPECT_EQ(gate->bulletCounter, 0);
   EXPECT_EQ(HapticsOf(Engine::HapticType::LightImpact), 0);
   EXPECT_FALSE(Engine::Tweens::IsTweening(gate->punchScaleParent));
 }

@@ -12,9 +12,6 @@ class BaseCurrency {
   BaseCurrency() = default;
   explicit BaseCurrency(CurrencySO* currency) : currencySo(currency) {}
 
-  Engine::Ref<CurrencySO> currencySo;
-  float currentAmount = 0;
-
   void SetAmount(float amount, bool shouldSave);
   /// Adds `amount` and saves.
   void IncreaseAmount(float amount);
@@ -23,8 +20,13 @@ class BaseCurrency {
   /// Equal counts as enough.
   bool HasAmount(float amount) const { return amount <= currentAmount; }
   float GetAmount() const { return currentAmount; }
+  CurrencySO* GetCurrencySO() const { return currencySo.Get(); }
   /// Writes the amount under the currency's key at once.
   void SaveAmount() const;
+
+ private:
+  Engine::Ref<CurrencySO> currencySo;
+  float currentAmount = 0;
 };
 
 }  // namespace CurrencySystem

@@ -57,15 +57,16 @@ float CurrencyManager::GetAmount(CurrencyType currencyType, SoftCurrencyType sof
                                  HardCurrencyType hardCurrencyType) const {
   CheckCurrencyType(currencyType);
   for (const BaseCurrency& currency : currencies)
-    if (currency.currencySo && Matches(*currency.currencySo, currencyType, softCurrencyType, hardCurrencyType))
-      return currency.currentAmount;
+    if (currency.GetCurrencySO() &&
+        Matches(*currency.GetCurrencySO(), currencyType, softCurrencyType, hardCurrencyType))
+      return currency.GetAmount();
   return 0;
 }
 
 const BaseCurrency* CurrencyManager::SelectTargetCurrency(const CurrencySO* currencySo) const {
   if (!currencySo) return nullptr;
   for (const BaseCurrency& currency : currencies)
-    if (currency.currencySo && currency.currencySo->IsSameCurrency(*currencySo)) return &currency;
+    if (currency.GetCurrencySO() && currency.GetCurrencySO()->IsSameCurrency(*currencySo)) return &currency;
   return nullptr;
 }
 
@@ -96,7 +97,7 @@ void CurrencyManager::Change(CurrencySO* currencySo, float amount, void (BaseCur
   if (!target) return;
   (target->*apply)(amount);
   // Announced with the asset the caller named, which may be a twin of the record's own.
-  EventManager::OnCurrencyChanged.Raise(currencySo, target->currentAmount);
+  EventManager::OnCurrencyChanged.Raise(currencySo, target->GetAmount());
 }
 
 }  // namespace CurrencySystem

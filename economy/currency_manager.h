@@ -14,8 +14,6 @@ class CurrencyManager : public Corvale::Core::Singleton<CurrencyManager> {
  public:
   /// The game's currencies, in lookup order: the first match wins.
   std::vector<Engine::Ref<CurrencySO>> currencySOList;
-  /// One record per listed currency, filled and loaded on creation.
-  std::vector<BaseCurrency> currencies;
 
   void Awake() override;
 
@@ -43,6 +41,8 @@ class CurrencyManager : public Corvale::Core::Singleton<CurrencyManager> {
   REFLECTED(CurrencyManager);
 
  private:
+  /// One record per listed currency, filled and loaded on creation.
+  std::vector<BaseCurrency> currencies;
   void Change(CurrencySO* currencySo, float amount, void (BaseCurrency::*apply)(float));
 };
 

@@ -9,8 +9,9 @@ REFLECT_TYPE(CurrencySaveManager) {}
 
 void CurrencySaveManager::SetInitialAmounts(std::vector<BaseCurrency>& currencies) {
   for (BaseCurrency& currency : currencies) {
-    if (!currency.currencySo) continue;
-    currency.SetAmount(LoadCurrency(currency.currencySo->uniqueSaveKey, currency.currencySo->initialAmount), false);
+    const CurrencySO* kind = currency.GetCurrencySO();
+    if (!kind) continue;
+    currency.SetAmount(LoadCurrency(kind->uniqueSaveKey, kind->initialAmount), false);
   }
 }
 

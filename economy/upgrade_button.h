@@ -15,8 +15,6 @@ namespace CorvalePackages::IncrementalUpgrade {
 
 class UpgradeButton : public Engine::Component {
  public:
-  /// punchScaleTransform's local scale on creation; the punch is sized from it.
-  glm::vec3 initScale{1, 1, 1};
   /// Its click buys the next level (wired by the upgrade manager).
   Engine::Ref<Engine::Button> upgButton;
   Engine::Ref<Engine::Text> priceText;
@@ -45,6 +43,8 @@ class UpgradeButton : public Engine::Component {
   REFLECTED(UpgradeButton);
 
  private:
+  /// punchScaleTransform's local scale on creation; the punch is sized from it.
+  glm::vec3 initScale{1, 1, 1};
   void OnClickAnimation();
 
   /// Filled by the upgrade manager; used when the label cannot be read.

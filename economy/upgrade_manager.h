@@ -19,8 +19,6 @@ class UpgradeManager : public Corvale::Core::Singleton<UpgradeManager> {
   static inline const std::string IS_WIDTH_KEY = "isWidth";
 
   std::vector<IncrementalUpgrade> incrementalUpgrades;
-  /// The level manager whose loads reload the lines.
-  Engine::Ref<Managers::LevelManager> levelManagerSoMode;
 
   void Awake() override;
   void OnEnable() override;
@@ -46,6 +44,8 @@ class UpgradeManager : public Corvale::Core::Singleton<UpgradeManager> {
   REFLECTED(UpgradeManager);
 
  private:
+  /// The level manager whose loads reload the lines.
+  Engine::Ref<Managers::LevelManager> levelManagerSoMode;
   void LoadIncrementalUpgrade(IncrementalUpgrade& upgrade);
   void UpgradeIncrementalWithMoney(IncrementalUpgrade& upgrade);
   void UpgradeIncrementalWithoutMoney(IncrementalUpgrade& upgrade);

@@ -141,8 +141,7 @@ TEST_F(CurrencyManagerTest, TwinAssetsAlwaysChangeTheFirstMatchingRecord) {
   manager->IncreaseAmount(twin.get(), 10);
   manager->DecreaseAmount(twin.get(), 4);
 
-  EXPECT_EQ(manager->currencies[0].GetAmount(), 106);
-  EXPECT_EQ(manager->currencies[1].GetAmount(), 50);
+  EXPECT_EQ(manager->GetAmount(dollar.get()), 106);
   EXPECT_EQ(StoredAmount("dollars"), 106);
   EXPECT_FALSE(Stored("twin dollars"));
   EXPECT_EQ(manager->GetAmount(twin.get()), 106);

@@ -12,7 +12,9 @@ namespace Corvale::CorvaleShootSystem {
 
 REFLECT_TYPE(ProjectileMultiplier) {
   type.Field("angle", &ProjectileMultiplier::angle)
+      // Every projectile through the multiplier becomes this many; past a handful the volley floods the world.
       .Field("spreadCount", &ProjectileMultiplier::spreadCount)
+      .Range(0, 100)
       .Field("shootPoint", &ProjectileMultiplier::shootPoint);
 }
 

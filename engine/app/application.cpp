@@ -105,8 +105,8 @@ volatile std::sig_atomic_t stopSignal = 0;
 
 extern "C" void NoteStopSignal(int signal) { stopSignal = signal; }
 
-// While it lives, SIGTERM and SIGINT end the loop after the frame in progress instead of killing the
-// process, so that the run ends as at its last frame (the quit step saves, the store closes); the
+// While it lives, a first SIGTERM or SIGINT ends the loop after the frame in progress instead of killing
+// the process, so that the run ends as at its last frame (the quit step saves, the store closes); the
 // previous handlers come back when the run is over.
 class StopSignals {
  public:
@@ -114,6 +114,9 @@ class StopSignals {
     stopSignal = 0;
     struct sigaction action {};
     action.sa_handler = NoteStopSignal;
+    // A second signal takes the default action at once: a frame that never ends must not make the
+    // program unkillable but by SIGKILL.
+    action.sa_flags = SA_RESETHAND;
     sigemptyset(&action.sa_mask);
     sigaction(SIGTERM, &action, &previousTerm);
     sigaction(SIGINT, &action, &previousInt);

@@ -33,7 +33,9 @@ REFLECT_TYPE(ParticleSystem) {
       .Field("shape", &ParticleSystem::shape)
       .Field("shapeRadius", &ParticleSystem::shapeRadius)
       .Field("coneAngle", &ParticleSystem::coneAngle)
+      // Reserved up front, so a designer's typo must not ask for gigabytes.
       .Field("maxParticles", &ParticleSystem::maxParticles)
+      .Range(0, 100000)
       .Field("fadeOut", &ParticleSystem::fadeOut)
       .Field("stopAction", &ParticleSystem::stopAction)
       .Field("texture", &ParticleSystem::texture)
@@ -85,7 +87,9 @@ void ParticleSystem::Stop(bool clear) {
 void ParticleSystem::Clear() { particles.clear(); }
 
 void ParticleSystem::Emit(int count) {
-  for (int i = 0; i < count; ++i) EmitOne();
+  // Only as many as there is room for: a burst of millions would otherwise spin through them all.
+  const int room = maxParticles - static_cast<int>(particles.size());
+  for (int i = 0; i < std::min(count, room); ++i) EmitOne();
 }
 
 void ParticleSystem::EmitOne() {

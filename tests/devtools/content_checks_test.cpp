@@ -96,7 +96,21 @@ INSTANTIATE_TEST_SUITE_P(
                       "/children/2 (Gates): 'Gates/RangeGate' stands before the road begins (z -10; it begins at z 0)"},
         PlacementCase{"UnknownPrimitive",
                       R"({"name": "Box", "components": [{"type": "MeshFilter", "primitive": "Cubee"}]})",
-                      "/children/2/components/0/primitive: no built-in mesh is called 'Cubee'; did you mean 'Cube'?"}),
+                      "/children/2/components/0/primitive: no built-in mesh is called 'Cubee'; did you mean 'Cube'?"},
+        // Counts that size loops and grids: far past their range a level would hang as it is built or
+        // flood the physics world in play.
+        PlacementCase{"VoxelWallWiderThanAnyRoad",
+                      R"({"template": "templates/obstacles/voxel/voxel_wall.template.json", "name": "Wall",
+                          "position": [0, 0, 50], "overrides": [{"component": "VoxelObstacleGenerator", "width": 100000}]})",
+                      "/children/2/overrides/0/width: width 100000 is outside its range 1..64"},
+        PlacementCase{"MultiplierSpreadingIntoMillions",
+                      R"({"template": "templates/shooting/projectile_multiplier.template.json", "name": "Multiplier",
+                          "position": [0, 0, 50], "overrides": [{"component": "ProjectileMultiplier", "spreadCount": 2000000}]})",
+                      "/children/2/overrides/0/spreadCount: spreadCount 2000000 is outside its range 0..100"},
+        PlacementCase{"BouncerWithNegativeBounces",
+                      R"({"template": "templates/runner/bouncer.template.json", "name": "Bouncer",
+                          "position": [0, 0, 50], "overrides": [{"component": "BouncerBack", "bounceCount": -3}]})",
+                      "/children/2/overrides/0/bounceCount: bounceCount -3 is outside its range 0..1000"}),
     [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 }  // namespace

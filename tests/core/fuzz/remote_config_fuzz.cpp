@@ -11,7 +11,7 @@
 #include "core/remote_config_records.h"
 #include "core/remote_config_utils.h"
 #include "engine/core/log.h"
-#include "engine/services/json_file_remote_config.h"
+#include "engine/services/internal/json_file_remote_config.h"
 #include "engine/services/services.h"
 
 namespace {

@@ -28,8 +28,8 @@ const char* const KEYS[] = {"playedLevelCount", "currentLevel",    "lastSavedBes
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static const bool prepared = [] {
     Engine::Log::SetConsole(false);
-    Engine::TypeRegistry::Instance().DeclareStoredRange("playedLevelCount", Engine::ValueRange{0, 1e8});
-    Engine::TypeRegistry::Instance().DeclareStoredRange("currency_Dollar", Engine::ValueRange{-1e9, 1e9});
+    Engine::TypeRegistry::Current().DeclareStoredRange("playedLevelCount", Engine::ValueRange{0, 1e8});
+    Engine::TypeRegistry::Current().DeclareStoredRange("currency_Dollar", Engine::ValueRange{-1e9, 1e9});
     return true;
   }();
   (void)prepared;

@@ -17,12 +17,14 @@ class DummyPlayer : public Engine::Component {
   float fireRate = 0;  ///< shots per 10 seconds
   Engine::Ref<Engine::Transform> shootPoint;
   Engine::Ref<Engine::GameObject> projectilePrefab;
-  float timer = 0;
 
   void Update() override;
   void OnTriggerEnter(Engine::Collider* other) override;
 
   REFLECTED(DummyPlayer);
+
+ private:
+  float timer = 0;
 };
 
 class DummyProjectile : public Engine::Component {
@@ -30,13 +32,15 @@ class DummyProjectile : public Engine::Component {
   int damage = 1;
   float range = 50;  ///< along world z from where it started
   float speed = 40;
-  glm::vec3 spawnPosition{0};
 
   void Start() override;
   void Update() override;
   void OnTriggerEnter(Engine::Collider* other) override;
 
   REFLECTED(DummyProjectile);
+
+ private:
+  glm::vec3 spawnPosition{0};
 };
 
 }  // namespace CorvalePackages::HighScoreLevelEnding

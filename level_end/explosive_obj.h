@@ -25,11 +25,15 @@ class ExplosiveObj : public Engine::Component {
   Engine::Ref<Engine::GameObject> brokenModel;
   Engine::Ref<Engine::GameObject> originalModel;
   std::vector<Engine::Ref<Engine::GameObject>> explosives;
-  glm::vec3 explosionPos{0};
 
   void Explode();
+  /// Where the last explosion was centred.
+  glm::vec3 GetExplosionPos() const { return explosionPos; }
 
   REFLECTED(ExplosiveObj);
+
+ private:
+  glm::vec3 explosionPos{0};
 };
 
 }  // namespace CorvalePackages::HighScoreLevelEnding

@@ -20,22 +20,25 @@ class LevelEndRoadGenerator : public Engine::Component {
   float dstBetweenRoadParts = 60;
   /// Its local position places the first part; its local scale is every part's.
   Engine::Ref<Engine::Transform> roadStartPointTr;
-  std::vector<Engine::Ref<Engine::GameObject>> generatedRoads;
   /// One per part, in road order.
   std::vector<LevelEndRoadPartConfig> levelEndRoadPartConfigs;
   bool endlessLevelEndEnabled = true;
   int addObsValueForEndless = 50;
   int constantMoneyValueForEndless = 25;
-  glm::vec3 lastSpawnedPos{0};
-  int lastGeneratedHexValueX = 0, lastGeneratedHexValueY = 0, lastGeneratedHexValueZ = 0;
 
   void OnEnable() override;
   /// One more part past the last, each hex 'addObsValueForEndless' stronger than the last part's.
   void SpawnNewPartToEndless();
+  /// The parts made so far, in road order.
+  const std::vector<Engine::Ref<Engine::GameObject>>& GetGeneratedRoads() const { return generatedRoads; }
 
   REFLECTED(LevelEndRoadGenerator);
 
  private:
+  std::vector<Engine::Ref<Engine::GameObject>> generatedRoads;
+  glm::vec3 lastSpawnedPos{0};
+  int lastGeneratedHexValueX = 0, lastGeneratedHexValueY = 0, lastGeneratedHexValueZ = 0;
+
   void GenerateRoads();
   Engine::GameObject* SpawnNewRoadPart();
   void SetLevelEndHexGroupConfig(Engine::GameObject& part, const LevelEndRoadPartConfig& config);

@@ -138,7 +138,7 @@ TEST_F(ExplosionTest, WithoutPiecesOnlyTheModelsSwap) {
   hex->GetTransform()->SetPosition({4, 0, 9});
   explosive->Explode();
   EXPECT_FALSE(whole->ActiveSelf());
-  EXPECT_EQ(explosive->explosionPos, glm::vec3(4, 0, 9)) << "no explosion point: the object's own position";
+  EXPECT_EQ(explosive->GetExplosionPos(), glm::vec3(4, 0, 9)) << "no explosion point: the object's own position";
 }
 
 }  // namespace

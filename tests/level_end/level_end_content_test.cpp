@@ -33,7 +33,7 @@ TEST_F(LevelEndContentTest, ARunEndsAtTheFirstHexItCannotBreakAndWinsTheLevel) {
   Frames(3);
   auto* road = Engine::FindObjectOfType<LevelEndRoadGenerator>();
   ASSERT_NE(road, nullptr) << "the first level has a level-end road";
-  ASSERT_EQ(road->generatedRoads.size(), 3u);
+  ASSERT_EQ(road->GetGeneratedRoads().size(), 3u);
   const float finishZ = road->GetTransform()->GetPosition().z;
 
   // Nobody steers in this run, so the bouncers in the lane (tested on their own) are taken away.

@@ -75,10 +75,10 @@ const LevelEndRoadPartConfig SECOND{.moneyValues = {20, 20, 20}, .hexObsValues =
 
 TEST_F(LevelEndRoadTest, PartsFollowTheirSettingsAndEndlessPartsGrowFiftyAPart) {
   LevelEndRoadGenerator* generator = MakeGenerator({FIRST, SECOND});
-  ASSERT_EQ(generator->generatedRoads.size(), 2u);
+  ASSERT_EQ(generator->GetGeneratedRoads().size(), 2u);
   EXPECT_TRUE(log.Contains("ROADS GENERATED!"));
-  const Engine::GameObject& part0 = *generator->generatedRoads[0];
-  const Engine::GameObject& part1 = *generator->generatedRoads[1];
+  const Engine::GameObject& part0 = *generator->GetGeneratedRoads()[0];
+  const Engine::GameObject& part1 = *generator->GetGeneratedRoads()[1];
   EXPECT_EQ(part0.GetTransform()->GetLocalPosition(), glm::vec3(0, 0, 100));
   EXPECT_EQ(part1.GetTransform()->GetLocalPosition(), glm::vec3(0, 0, 160));
   EXPECT_EQ(Values(part0), (std::vector<int>{5, 10, 15}));
@@ -88,9 +88,9 @@ TEST_F(LevelEndRoadTest, PartsFollowTheirSettingsAndEndlessPartsGrowFiftyAPart) 
 
   generator->SpawnNewPartToEndless();
   generator->SpawnNewPartToEndless();
-  ASSERT_EQ(generator->generatedRoads.size(), 4u);
-  const Engine::GameObject& endless1 = *generator->generatedRoads[2];
-  const Engine::GameObject& endless2 = *generator->generatedRoads[3];
+  ASSERT_EQ(generator->GetGeneratedRoads().size(), 4u);
+  const Engine::GameObject& endless1 = *generator->GetGeneratedRoads()[2];
+  const Engine::GameObject& endless2 = *generator->GetGeneratedRoads()[3];
   EXPECT_EQ(endless1.GetTransform()->GetLocalPosition(), glm::vec3(0, 0, 220));
   EXPECT_EQ(Values(endless1), (std::vector<int>{70, 80, 90}));
   EXPECT_EQ(Money(endless1, 0), 25);
@@ -100,38 +100,38 @@ TEST_F(LevelEndRoadTest, PartsFollowTheirSettingsAndEndlessPartsGrowFiftyAPart) 
 
 TEST_F(LevelEndRoadTest, EnteringASpawnerAppendsAPartEachTimeOnlyForThePlayer) {
   LevelEndRoadGenerator* generator = MakeGenerator({FIRST});
-  Engine::GameObject& part = *generator->generatedRoads[0];
+  Engine::GameObject& part = *generator->GetGeneratedRoads()[0];
   auto* group = part.GetComponent<LevelEndHexGroup>();
   auto* spawner = part.GetComponentInChildren<EndlessRoadSpawnerTrigger>();
   spawner->onTriggerEnter.AddListener([group, spawner] { group->OnGroupAreaTriggerEnter(spawner); });
   EnterSpawner(part);
   EnterSpawner(part);  // after a bounce back, say
-  EXPECT_EQ(generator->generatedRoads.size(), 3u);
+  EXPECT_EQ(generator->GetGeneratedRoads().size(), 3u);
   auto* stranger = Engine::GameObject::Create("Shot")->AddComponent<Engine::BoxCollider>();
   spawner->OnTriggerEnter(stranger);
-  EXPECT_EQ(generator->generatedRoads.size(), 3u);
+  EXPECT_EQ(generator->GetGeneratedRoads().size(), 3u);
 }
 
 TEST_F(LevelEndRoadTest, WithoutEndlessModeTheSpawnersAreOffAndNoSettingsStillSaySo) {
   LevelEndRoadGenerator* generator = MakeGenerator({FIRST, SECOND}, false);
-  for (const auto& part : generator->generatedRoads)
+  for (const auto& part : generator->GetGeneratedRoads())
     EXPECT_FALSE(part->GetComponentInChildren<EndlessRoadSpawnerTrigger>(true)->GetGameObject()->ActiveSelf());
 
   log.Clear();
   LevelEndRoadGenerator* empty = MakeGenerator({});
-  EXPECT_TRUE(empty->generatedRoads.empty());
+  EXPECT_TRUE(empty->GetGeneratedRoads().empty());
   EXPECT_TRUE(log.Contains("ROADS GENERATED!"));
 }
 
 TEST_F(LevelEndRoadTest, RebuildingOnEnableReplacesTheOldParts) {
   LevelEndRoadGenerator* generator = MakeGenerator({FIRST, SECOND});
-  const Engine::Ref<Engine::GameObject> old = generator->generatedRoads[0];
+  const Engine::Ref<Engine::GameObject> old = generator->GetGeneratedRoads()[0];
   generator->SetEnabled(false);
   generator->SetEnabled(true);
   Frames(1);
-  EXPECT_EQ(generator->generatedRoads.size(), 2u);
+  EXPECT_EQ(generator->GetGeneratedRoads().size(), 2u);
   EXPECT_FALSE(old) << "destroyed at the end of the frame";
-  EXPECT_NE(generator->generatedRoads[0], old);
+  EXPECT_NE(generator->GetGeneratedRoads()[0], old);
 }
 
 TEST_F(LevelEndRoadTest, FourthHexTakesTheThirdValuesAndAnUnsetHexScoresNothing) {

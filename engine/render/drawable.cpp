@@ -19,7 +19,12 @@ void Drawable::OnDisable() {
 void RenderQueue::Begin(const CameraView& cameraView) {
   view = cameraView;
   items.clear();
+  shadowCasters.clear();
   sequence = 0;
+}
+
+void RenderQueue::AddShadowCaster(const glm::vec3& boundsMin, const glm::vec3& boundsMax) {
+  shadowCasters.push_back({boundsMin, boundsMax});
 }
 
 void RenderQueue::Add(const DrawKey& key, const glm::mat4& model, const glm::vec4& color, const glm::vec4& emission,

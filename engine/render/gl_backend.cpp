@@ -105,7 +105,7 @@ bool GlBackend::Init() {
   uFogRange = glGetUniformLocation(program, "uFogRange");
   uFog = glGetUniformLocation(program, "uFog");
   glGenBuffers(1, &instanceBuffer);
-  return true;
+  return groundPasses.Init();
 }
 
 void GlBackend::FreeTargets() {
@@ -259,7 +259,11 @@ void GlBackend::Sweep() {
 }
 
 void GlBackend::Draw(const std::vector<Renderer::Batch>& batches, const std::vector<Renderer::Instance>& instances,
-                     const FrameUniforms& u, FrameStats& stats) {
+                     const std::vector<GroundShadow>& shadows, const FrameUniforms& u, FrameStats& stats) {
+  if (u.skyGradient > 0) {
+    groundPasses.DrawSky(u.viewProjection, u.cameraPosition, u.skyColor, u.skyGradient);
+    ++stats.drawCalls;
+  }
   glUseProgram(program);
   glUniformMatrix4fv(uViewProjection, 1, GL_FALSE, glm::value_ptr(u.viewProjection));
   glUniform3fv(uCameraPosition, 1, glm::value_ptr(u.cameraPosition));
@@ -276,16 +280,25 @@ void GlBackend::Draw(const std::vector<Renderer::Batch>& batches, const std::vec
   glFrontFace(GL_CW);
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LEQUAL);
-  glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+  const auto blendAlpha = [] {
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+  };
+  blendAlpha();
+  // Shadows fall on the opaque scene only, so they go between it and the first blended batch.
+  bool shadowsDrawn = shadows.empty();
+  const auto drawShadows = [&] {
+    groundPasses.DrawShadows(shadows, u.viewProjection, u.shadowGroundHeight);
+    stats.drawCalls += 2;
+    shadowsDrawn = true;
+    glUseProgram(program);
+    glEnable(GL_DEPTH_TEST);
+    blendAlpha();
+  };
 
-  glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
-  const size_t bytes = instances.size() * sizeof(Renderer::Instance);
-  if (bytes > instanceCapacity) instanceCapacity = std::max(bytes, instanceCapacity * 2);
-  // Orphaning the store each frame lets the driver keep the previous frame's data in flight.
-  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceCapacity), nullptr, GL_STREAM_DRAW);
-  if (bytes) glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), instances.data());
+  StreamToBuffer(instanceBuffer, instances.data(), instances.size() * sizeof(Renderer::Instance), instanceCapacity);
 
   for (const Renderer::Batch& batch : batches) {
+    if (!shadowsDrawn && (batch.key.flags & DrawTransparent)) drawShadows();
     const Mesh& mesh = *batch.key.mesh;
     const auto& subMeshes = mesh.GetSubMeshes();
     if (batch.key.subMesh >= subMeshes.size()) continue;
@@ -326,6 +339,7 @@ void GlBackend::Draw(const std::vector<Renderer::Batch>& batches, const std::vec
                             static_cast<GLsizei>(batch.instanceCount));
     ++stats.drawCalls;
   }
+  if (!shadowsDrawn) drawShadows();
   glBindVertexArray(0);
   glDepthMask(GL_TRUE);
   glDisable(GL_BLEND);

@@ -1,5 +1,7 @@
 #include "engine/render/internal/gl_program.h"
 
+#include <algorithm>
+
 #include "engine/core/log.h"
 
 namespace Engine {
@@ -46,6 +48,13 @@ GLuint BuildGlProgram(const char* vertexSource, const char* fragmentSource, std:
   if (vs) glDeleteShader(vs);
   if (fs) glDeleteShader(fs);
   return program;
+}
+
+void StreamToBuffer(GLuint buffer, const void* data, size_t bytes, size_t& capacity) {
+  glBindBuffer(GL_ARRAY_BUFFER, buffer);
+  if (bytes > capacity) capacity = std::max(bytes, capacity * 2);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(capacity), nullptr, GL_STREAM_DRAW);
+  if (bytes) glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), data);
 }
 
 }  // namespace Engine

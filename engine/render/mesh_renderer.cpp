@@ -1,12 +1,17 @@
 #include "engine/render/mesh_renderer.h"
 
+#include <glm/common.hpp>
+#include <limits>
+
 #include "engine/core/game_object.h"
 #include "engine/render/mesh.h"
 #include "engine/render/mesh_filter.h"
 
 namespace Engine {
 
-REFLECT_TYPE(MeshRenderer) { type.Field("sharedMaterials", &MeshRenderer::sharedMaterials); }
+REFLECT_TYPE(MeshRenderer) {
+  type.Field("sharedMaterials", &MeshRenderer::sharedMaterials).Field("castShadows", &MeshRenderer::castShadows);
+}
 
 MeshRenderer::~MeshRenderer() = default;
 
@@ -49,8 +54,20 @@ void MeshRenderer::Collect(RenderQueue& queue) {
   const size_t count = std::max(sharedMaterials.size(), ownMaterials.size());
   drawnMaterials.resize(count);
   for (size_t i = 0; i < count; ++i) drawnMaterials[i] = GetDrawnMaterial(i);
-  queue.AddMesh(*mesh, drawnMaterials.data(), drawnMaterials.size(), GetTransform()->GetLocalToWorldMatrix(),
-                uvOverride);
+  const glm::mat4 model = GetTransform()->GetLocalToWorldMatrix();
+  queue.AddMesh(*mesh, drawnMaterials.data(), drawnMaterials.size(), model, uvOverride);
+  if (castShadows) {
+    // The world box around the mesh's box, from its eight corners.
+    const glm::vec3 lo = mesh->GetBoundsMin(), hi = mesh->GetBoundsMax();
+    glm::vec3 worldMin(std::numeric_limits<float>::max()), worldMax(-std::numeric_limits<float>::max());
+    for (int corner = 0; corner < 8; ++corner) {
+      const glm::vec3 local{corner & 1 ? hi.x : lo.x, corner & 2 ? hi.y : lo.y, corner & 4 ? hi.z : lo.z};
+      const glm::vec3 world(model * glm::vec4(local, 1));
+      worldMin = glm::min(worldMin, world);
+      worldMax = glm::max(worldMax, world);
+    }
+    queue.AddShadowCaster(worldMin, worldMax);
+  }
 }
 
 }  // namespace Engine

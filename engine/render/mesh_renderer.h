@@ -25,6 +25,8 @@ class MeshRenderer : public Drawable {
   ~MeshRenderer() override;
 
   std::vector<Ref<Material>> sharedMaterials;
+  /// Whether the mesh casts a soft shadow on the ground (see ground_shadow.h).
+  bool castShadows = false;
 
   /// The first material asset; null when none is set.
   Material* GetSharedMaterial() const;

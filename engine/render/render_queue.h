@@ -68,11 +68,19 @@ class RenderQueue {
   void AddMesh(const Mesh& mesh, Material* const* materials, size_t materialCount, const glm::mat4& model,
                const glm::vec4& uvOverride = glm::vec4(0.0f));
 
+  /// A box (world space) that casts a shadow on the ground this frame.
+  void AddShadowCaster(const glm::vec3& boundsMin, const glm::vec3& boundsMax);
+
   std::vector<DrawItem>& Items() { return items; }
+  struct ShadowCaster {
+    glm::vec3 boundsMin, boundsMax;
+  };
+  const std::vector<ShadowCaster>& GetShadowCasters() const { return shadowCasters; }
 
  private:
   CameraView view;
   std::vector<DrawItem> items;
+  std::vector<ShadowCaster> shadowCasters;
   uint32_t sequence = 0;
 };
 

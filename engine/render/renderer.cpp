@@ -157,6 +157,15 @@ void Renderer::BuildBatches() {
   stats.instances = static_cast<int>(instances.size());
 }
 
+void Renderer::ProjectShadows(glm::vec3 lightDirection) {
+  groundShadows.clear();
+  if (settings.shadows.enabled)
+    for (const RenderQueue::ShadowCaster& caster : queue.GetShadowCasters())
+      if (auto shadow = ProjectGroundShadow(caster.boundsMin, caster.boundsMax, lightDirection, settings.shadows))
+        groundShadows.push_back(*shadow);
+  stats.shadows = static_cast<int>(groundShadows.size());
+}
+
 void Renderer::Render() {
   stats = {};
   Camera* camera = GetMainCamera();
@@ -182,23 +191,28 @@ void Renderer::Render() {
   }
   BuildBatches();
 
+  FrameUniforms u;
+  for (const Light* light : lights) {
+    if (!light->IsActiveAndEnabled()) continue;
+    u.lightDirection = glm::normalize(light->GetTransform()->GetForward());
+    u.lightColor = Rgb(light->color) * light->intensity;
+    break;
+  }
+  ProjectShadows(u.lightDirection);
+
   if (backend) {
-    backend->BeginFrame(lastView.viewSize, camera ? camera->backgroundColor : settings.skyColor,
-                        window->GetSettings().msaaSamples);
-    FrameUniforms u;
+    const Color sky = camera ? camera->backgroundColor : settings.skyColor;
+    backend->BeginFrame(lastView.viewSize, sky, window->GetSettings().msaaSamples);
     u.viewProjection = lastView.viewProjection;
     u.cameraPosition = lastView.position;
     u.ambient = Rgb(settings.ambientColor);
     u.fog = settings.fog;
     u.fogColor = Rgb(settings.fogColor);
     u.fogRange = {settings.fogStartDistance, settings.fogEndDistance};
-    for (const Light* light : lights) {
-      if (!light->IsActiveAndEnabled()) continue;
-      u.lightDirection = glm::normalize(light->GetTransform()->GetForward());
-      u.lightColor = Rgb(light->color) * light->intensity;
-      break;
-    }
-    backend->Draw(batches, instances, u, stats);
+    u.skyColor = Rgb(sky);
+    u.skyGradient = camera ? settings.skyGradient : 0;
+    u.shadowGroundHeight = settings.shadows.groundHeight;
+    backend->Draw(batches, instances, groundShadows, u, stats);
   }
 
   const RenderContext context{lastView.viewSize, camera ? &lastView : nullptr, backend != nullptr};

@@ -13,6 +13,7 @@
 
 #include "engine/core/color.h"
 #include "engine/core/world.h"
+#include "engine/render/ground_shadow.h"
 #include "engine/render/render_queue.h"
 
 namespace Engine {
@@ -32,6 +33,10 @@ struct RenderSettings {
   float fogEndDistance = 220;
   /// Cleared to when no camera exists.
   Color skyColor{0.55f, 0.78f, 0.98f, 1};
+  /// How much deeper the sky grows from the horizon (the camera's background colour, which the fog
+  /// shares) to straight overhead: 0 leaves it flat, 1 takes it to the background colour squared.
+  float skyGradient = 0.6f;
+  ShadowSettings shadows;
   /// The view's size in null mode, pixels.
   glm::ivec2 headlessViewSize{540, 960};
 };
@@ -41,6 +46,7 @@ struct FrameStats {
   int batches = 0;    ///< instanced groups; in GL mode one draw call each
   int instances = 0;
   int triangles = 0;
+  int shadows = 0;  ///< ground shadows cast; in GL mode one more draw call for all of them
 };
 
 /// What an overlay pass gets: the view size and the camera of the frame (null when none).
@@ -110,6 +116,7 @@ class Renderer final : public Subsystem {
 
  private:
   void BuildBatches();
+  void ProjectShadows(glm::vec3 lightDirection);
   CameraView MakeView(const Camera& camera) const;
 
   struct Overlay {
@@ -127,6 +134,7 @@ class Renderer final : public Subsystem {
   std::vector<uint32_t> order;
   std::vector<Batch> batches;
   std::vector<Instance> instances;
+  std::vector<GroundShadow> groundShadows;
   std::vector<Overlay> overlays;
   int nextOverlayId = 1;
   FrameStats stats;

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/core/color.h"
+#include "engine/render/internal/gl_ground_passes.h"
 #include "engine/render/renderer.h"
 
 namespace Engine {
@@ -26,6 +27,9 @@ struct FrameUniforms {
   glm::vec3 fogColor{0.5f};
   glm::vec2 fogRange{60, 220};
   bool fog = true;
+  glm::vec3 skyColor{0.5f};  ///< at the horizon
+  float skyGradient = 0;     ///< 0: a flat sky, the clear colour alone
+  float shadowGroundHeight = 0;
 };
 
 class GlBackend {
@@ -38,8 +42,9 @@ class GlBackend {
   /// Compiles the shaders; false (logged) when the driver refuses them.
   bool Init();
   void BeginFrame(glm::ivec2 viewSize, const Color& clear, int msaaSamples);
+  /// The sky, the opaque batches, the ground shadows over them, then the transparent batches.
   void Draw(const std::vector<Renderer::Batch>& batches, const std::vector<Renderer::Instance>& instances,
-            const FrameUniforms& uniforms, FrameStats& stats);
+            const std::vector<GroundShadow>& shadows, const FrameUniforms& uniforms, FrameStats& stats);
   /// Resolves the view and copies it into `viewRect` of the window's framebuffer.
   void EndFrame(glm::ivec2 drawableSize, glm::ivec4 viewRect);
   /// The resolved view, rows from the top.
@@ -67,6 +72,7 @@ class GlBackend {
         uAmbient = -1, uCameraPosition = -1, uFogColor = -1, uFogRange = -1, uFog = -1, uCutout = -1;
   GLuint instanceBuffer = 0;
   size_t instanceCapacity = 0;
+  GlGroundPasses groundPasses;
 
   GLuint msFramebuffer = 0, msColor = 0, msDepth = 0;
   GLuint viewFramebuffer = 0, viewColor = 0, viewDepth = 0;

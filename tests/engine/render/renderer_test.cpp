@@ -117,6 +117,18 @@ TEST_F(RendererTest, SpritesAndParticlesBatchPerTextureAndSystem) {
   EXPECT_EQ(stats.batches, 2);
 }
 
+TEST_F(RendererTest, OnlyRenderersThatCastShadowsGetOneAndOnlyAboveTheGround) {
+  Material* white = NewMaterial(Color::White());
+  Add("Cube", white, {0, 1, 0})->castShadows = true;
+  Add("Cube", white, {3, 1, 0})->castShadows = true;
+  Add("Cube", white, {0, -5, 0})->castShadows = true;  // fallen through the road
+  Add("Cube", white, {6, 1, 0});
+  Renderer& renderer = world->GetSubsystem<Renderer>();
+  EXPECT_EQ(Draw().shadows, 2);
+  renderer.settings.shadows.enabled = false;
+  EXPECT_EQ(Draw().shadows, 0);
+}
+
 TEST_F(RendererTest, NullModeRunsOverlaysWithoutGpuAndRefusesScreenshots) {
   Renderer& renderer = world->GetSubsystem<Renderer>();
   std::vector<int> calls;

@@ -30,6 +30,7 @@ class ScreenshotTest : public Testing::WorldTest {
     ASSERT_TRUE(renderer->AttachWindow(*window));
     renderer->settings.fog = false;
     renderer->settings.ambientColor = {0.2f, 0.2f, 0.2f, 1};
+    renderer->settings.skyGradient = 0;  // a flat sky, the background colour alone
 
     GameObject* cameraObject = GameObject::Create("Camera");
     cameraObject->SetTag("MainCamera");
@@ -70,7 +71,7 @@ class ScreenshotTest : public Testing::WorldTest {
     if (renderer) renderer->DetachWindow();
     window.reset();
   }
-  void Add(const char* primitive, glm::vec3 at, glm::vec3 scale, Color color, bool lit) {
+  MeshRenderer* Add(const char* primitive, glm::vec3 at, glm::vec3 scale, Color color, bool lit) {
     GameObject* object = GameObject::Create(primitive);
     object->GetTransform()->SetPosition(at);
     object->GetTransform()->SetLocalScale(scale);
@@ -78,7 +79,9 @@ class ScreenshotTest : public Testing::WorldTest {
     materials.push_back(Asset::Make<Material>(primitive));
     materials.back()->color = color;
     materials.back()->lit = lit;
-    object->AddComponent<MeshRenderer>()->SetSharedMaterial(materials.back().get());
+    auto* drawn = object->AddComponent<MeshRenderer>();
+    drawn->SetSharedMaterial(materials.back().get());
+    return drawn;
   }
   glm::ivec3 PixelAt(glm::vec3 worldPoint) const {
     const glm::vec3 screen = camera->WorldToScreenPoint(worldPoint);
@@ -132,6 +135,43 @@ TEST_F(ScreenshotTest, KnownSceneHasItsColoursAtKnownPixels) {
   const FrameStats& stats = renderer->GetStats();
   EXPECT_EQ(stats.drawCalls, stats.batches);
   EXPECT_EQ(stats.batches, 4);  // plane, both cubes together, text, particles
+}
+
+TEST_F(ScreenshotTest, SkyDeepensAboveTheHorizonAndMatchesTheBackgroundBelowIt) {
+  renderer->settings.skyGradient = 0.6f;
+  Frames(2);
+  ASSERT_TRUE(renderer->ReadPixels(pixels, size));
+  const glm::ivec3 background{77, 153, 230};
+  ExpectColor(PixelAt({8, -3, 60}), background, "sky below the horizon, past the ground");
+  const glm::ivec3 top = PixelAtRow(size.x / 2, 0);
+  for (int c = 0; c < 3; ++c) EXPECT_LE(top[c], background[c]) << "channel " << c;
+  EXPECT_LT(top.g, background.g - 10) << "deeper at the top of the view";
+  EXPECT_EQ(renderer->GetStats().drawCalls, renderer->GetStats().batches + 1) << "one draw for the sky";
+}
+
+// The sun shines down and towards the camera, so the red cube's shadow falls on the ground in front of
+// it. Two casters in one place darken the ground no more than one: each pixel keeps the darkest shadow.
+TEST_F(ScreenshotTest, GroundShadowsDarkenTheGroundUnderCastersOnce) {
+  GameObject::Find("Sun")->GetTransform()->SetEulerAngles({120, 0, 0});
+  for (const char* name : {"Burst", "Label"}) DestroyImmediate(GameObject::Find(name));
+  MeshRenderer* red = Add("Cube", {-2, 1, 0}, glm::vec3(1.5f), {1, 0, 0, 1}, false);
+  red->castShadows = true;
+  const glm::vec3 shaded{-2, 0, -1.3f}, open{0, 0, -1.3f};
+
+  Frames(2);
+  ASSERT_TRUE(renderer->ReadPixels(pixels, size));
+  const glm::ivec3 lit = PixelAt(open), once = PixelAt(shaded);
+  const float strength = renderer->settings.shadows.strength;
+  EXPECT_NEAR(once.g, lit.g * (1 - strength), 0.1f * lit.g) << "darkened by about the shadow's strength";
+  EXPECT_EQ(renderer->GetStats().shadows, 1);
+  EXPECT_EQ(renderer->GetStats().drawCalls, renderer->GetStats().batches + 2) << "the shadows and their resolve";
+
+  Add("Cube", {-2, 1, 0}, glm::vec3(1.4f), {1, 0, 0, 1}, false)->castShadows = true;
+  Frames(1);
+  ASSERT_TRUE(renderer->ReadPixels(pixels, size));
+  ExpectColor(PixelAt(shaded), once, "two shadows over each other");
+  ExpectColor(PixelAt(open), lit, "ground beside them");
+  EXPECT_EQ(renderer->GetStats().shadows, 2);
 }
 
 TEST_F(ScreenshotTest, SavedPngHoldsTheLastFrame) {

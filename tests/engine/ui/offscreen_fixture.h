@@ -1,6 +1,6 @@
 #pragma once
 // The real renderer on an offscreen GL context (SDL's offscreen driver over Mesa; no display), a camera
-// with a known background, and the last frame read back, rows from the top.
+// with a known, flat background, and the last frame read back, rows from the top.
 
 #include <memory>
 #include <vector>
@@ -24,6 +24,7 @@ class OffscreenTest : public WorldTest {
     renderer = &world->GetSubsystem<Renderer>();
     ASSERT_TRUE(renderer->AttachWindow(*window));
     renderer->settings.fog = false;
+    renderer->settings.skyGradient = 0;  // the whole background one known colour
     GameObject* cameraObject = GameObject::Create("Camera");
     cameraObject->SetTag("MainCamera");
     cameraObject->GetTransform()->SetPosition({0, 2, -10});

@@ -9,7 +9,9 @@
 // own step spent inside stepSimulation, `overhead` = step / stepSimulation, the shares of the other
 // phases, the swept parts that had to query the broadphase themselves, and heap allocations per step
 // (ours and Bullet's). BulletOnly steps bare Bullet; EngineOverBullet runs both in turn and reports
-// `ratio`, the engine's time over Bullet's under the same machine load.
+// `ratio`, the engine's time over Bullet's under the same machine load. TriggerStream is the game's
+// case: the projectiles' layer pairs with itself, so neighbours in the stream are candidate pairs too; it
+// counts the gates' enter events and prints the step's growth from 500 to 8000 projectiles.
 
 #include <LinearMath/btAlignedAllocator.h>
 #include <benchmark/benchmark.h>
@@ -17,8 +19,10 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <map>
 #include <memory>
 #include <new>
+#include <string>
 #include <vector>
 
 #include "engine/core/game_object.h"
@@ -80,21 +84,25 @@ float Advance(float z) {
   return z > FIELD_LENGTH ? z - FIELD_LENGTH : z;
 }
 
+/// Enter events seen by every gate together.
+long gateEnters = 0;
+
 class HitCounter : public Engine::Component {
  public:
-  int hits = 0;
-  void OnTriggerEnter(Engine::Collider*) override { ++hits; }
+  void OnTriggerEnter(Engine::Collider*) override { ++gateEnters; }
 };
 
 enum class Flight { ByCode, ByCodeUnswept, ByVelocity };
+/// Whether the projectiles' layer may pair with itself, as a user's own layers do by default.
+enum class SelfPairs { Off, On };
 
 /// The engine's world with the gates and `count` projectiles.
 class EngineScene {
  public:
-  EngineScene(int count, Flight how) : flight(how) {
+  EngineScene(int count, Flight how, SelfPairs selfPairs = SelfPairs::Off) : flight(how) {
     Engine::Log::SetConsole(true, Engine::LogLevel::Error);
     Engine::Layers::Reset();
-    Engine::Layers::SetCollide(PROJECTILE_LAYER, PROJECTILE_LAYER, false);
+    Engine::Layers::SetCollide(PROJECTILE_LAYER, PROJECTILE_LAYER, selfPairs == SelfPairs::On);
     world = std::make_unique<Engine::World>();
     physics = &Engine::PhysicsWorld::Current();
     if (flight == Flight::ByCodeUnswept) physics->Configure({.maxSweepDistance = 0});
@@ -259,6 +267,52 @@ void EngineOverBullet(benchmark::State& state) {
   state.SetComplexityN(count);
 }
 
+/// The stream the game makes: projectiles moved by code along +z, on a layer that pairs with itself, through
+/// the grid of gates. Reports the step and the gates' enter events per step; main prints the growth.
+void TriggerStream(benchmark::State& state) {
+  const int count = static_cast<int>(state.range(0));
+  EngineScene scene(count, Flight::ByCode, SelfPairs::On);
+  double pairs = 0;
+  gateEnters = 0;
+  for (auto _ : state) {
+    state.SetIterationTime(scene.Step());
+    pairs += scene.physics->GetLastStepStats().pairs;
+  }
+  const double steps = static_cast<double>(state.iterations());
+  state.counters["entersPerStep"] = static_cast<double>(gateEnters) / steps;
+  state.counters["pairs"] = pairs / steps;
+}
+
+/// The usual table, then TriggerStream's growth from the smallest to the largest load beside its goal
+/// (medians when repetitions are asked for).
+class GrowthReporter : public benchmark::ConsoleReporter {
+ public:
+  void ReportRuns(const std::vector<Run>& runs) override {
+    ConsoleReporter::ReportRuns(runs);
+    for (const Run& run : runs) {
+      const std::string name = run.benchmark_name();
+      if (name.rfind("TriggerStream/", 0) != 0) continue;
+      const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
+      if (run.run_type == Run::RT_Aggregate && !median) continue;
+      const int load = std::stoi(name.substr(name.find('/') + 1));
+      (median ? medians : singles)[load] = run.GetAdjustedRealTime();
+    }
+  }
+  void Finalize() override {
+    ConsoleReporter::Finalize();
+    const auto& times = medians.empty() ? singles : medians;
+    if (times.size() < 2) return;
+    const auto& [smallLoad, smallTime] = *times.begin();
+    const auto& [largeLoad, largeTime] = *times.rbegin();
+    GetOutputStream() << "TriggerStream growth " << smallLoad << " -> " << largeLoad
+                      << " projectiles: " << largeTime / smallTime << "x for " << largeLoad / smallLoad
+                      << "x the load (goal: <= 14x)\n";
+  }
+
+ private:
+  std::map<int, double> medians, singles;
+};
+
 }  // namespace
 
 void* operator new(size_t size) {
@@ -283,12 +337,14 @@ BENCHMARK_CAPTURE(EngineStep, ByVelocity, Flight::ByVelocity)
     ->Complexity();
 BENCHMARK(BulletOnly)->Apply(AtLoads);
 BENCHMARK(EngineOverBullet)->Arg(500)->Arg(2000)->Arg(8000)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(TriggerStream)->Arg(500)->Arg(2000)->Arg(8000)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char** argv) {
   btAlignedAllocSetCustom(CountedAlloc, CountedFree);
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  benchmark::RunSpecifiedBenchmarks();
+  GrowthReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
   return 0;
 }

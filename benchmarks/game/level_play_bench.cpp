@@ -1,0 +1,275 @@
+// The whole game as it ships: every level of the level folder played by the "good" bot through the real
+// program loop (RunGame), each on a fresh save, from its start screen to the tap on NEXT after its win.
+//
+//   LevelPlay/headless  null renderer: game seconds per wall second, the bot's share of the frame and the
+//                       heap allocations per frame of steady play (from two seconds after the start tap
+//                       to the win, firing included); the same ratios in this thread's processor time,
+//                       which a busy machine does not stretch
+//   LevelPlay/gl        the same levels drawn offscreen through OpenGL, for the first seconds of each run:
+//                       3D draw calls per frame (mean and worst) and UI draw calls apart
+//   LevelChange         the frame that sets up the next level after NEXT, and the first frame of the program
+//                       (the first level's activation), each the worst over the levels
+//
+// Start-up (content, the first scene) is excluded from every figure. Quote medians of repetitions on one
+// core: `taskset -c 3 bench_level_play --benchmark_repetitions=5 --benchmark_report_aggregates_only=true`.
+
+#include <benchmark/benchmark.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <new>
+#include <string>
+
+#include "app/game_startup.h"
+#include "core/game_manager.h"
+#include "core/level_list.h"
+#include "engine/app/application.h"
+#include "engine/core/log.h"
+#include "engine/core/time.h"
+#include "engine/core/world.h"
+#include "engine/render/renderer.h"
+#include "engine/services/services.h"
+#include "engine/storage/key_value_store.h"
+#include "engine/ui/internal/ui_renderer.h"
+#include "shooting/gun_controller.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+constexpr float FRAME_SECONDS = 1.0f / 60.0f;
+/// Game seconds a level may take before the run counts as stuck.
+constexpr int SECONDS_PER_LEVEL_AT_MOST = 240;
+/// Seconds after the start tap before frames count as steady: the first volleys, hits and effects of a
+/// level may still fill pools and caches.
+constexpr double WARM_UP_SECONDS = 2;
+/// Seconds of play drawn per level in the GL run (software GL is slow; the first seconds have the most
+/// on screen: the whole road ahead, the gates and the walls).
+constexpr double GL_SECONDS_PER_LEVEL = 12;
+
+std::atomic<long> allocations{0};
+
+// Kept out of line: once inlined into a delete, the compiler takes free() for a mismatch with new.
+[[gnu::noinline]] void* CountedAlloc(size_t size) {
+  allocations.fetch_add(1, std::memory_order_relaxed);
+  return std::malloc(size ? size : 1);
+}
+[[gnu::noinline]] void CountedFree(void* memory) { std::free(memory); }
+
+double Seconds(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
+
+/// This thread's processor time: on a shared machine the wall clock also counts the time others had the core.
+double CpuSeconds() {
+  timespec now{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+  return static_cast<double>(now.tv_sec) + 1e-9 * static_cast<double>(now.tv_nsec);
+}
+
+int ShippedLevelCount() { return static_cast<int>(LevelList::Read(RS_ASSETS_DIR).templates.size()); }
+
+/// What one level's run came to.
+struct LevelRun {
+  bool won = false;
+  double gameSeconds = 0;          ///< from the first frame to the tap on NEXT
+  double botSeconds = 0;           ///< wall time inside the bot
+  double stepSeconds = 0;          ///< wall time of the rest of each frame (the world's step)
+  double botCpu = 0, stepCpu = 0;  ///< the same in processor time
+  long steadyFrames = 0;
+  long steadyAllocations = 0;
+  long framesAllocating = 0;     ///< steady frames that allocated at all
+  double firstFrameSeconds = 0;  ///< the frame that loaded the level scene and set up the first level
+  double setUpFrameSeconds = 0;  ///< the frame that set up the next level (0 when none came)
+  long drawnFrames = 0;
+  long drawCalls = 0, worstDrawCalls = 0;
+  long uiDrawCalls = 0, worstUiDrawCalls = 0;
+};
+
+/// Plays level `number` (1-based) on a fresh save. With `gl`, draws offscreen and stops after
+/// GL_SECONDS_PER_LEVEL of play.
+LevelRun PlayLevel(int number, bool gl) {
+  namespace fs = std::filesystem;
+  const fs::path dataDir = fs::temp_directory_path() / ("runner-shooter-bench-" + std::to_string(getpid()));
+  fs::remove_all(dataDir);
+  Engine::ResetServices();
+  Engine::RunSettings settings;
+  settings.headless = true;
+  settings.frames = 60 * SECONDS_PER_LEVEL_AT_MOST;
+  settings.fixedFrameSeconds = FRAME_SECONDS;
+  settings.seed = 1;
+  settings.seedGiven = true;
+  settings.dataDir = dataDir.string();
+  settings.progressEveryFrames = 0;
+  if (gl) settings.screenshotPath = (dataDir / "last.png").string();
+  GameStartupOptions options;
+  options.dataDir = settings.dataDir;
+  options.autoplay = true;
+  options.autoplaySkill = "good";
+  options.levelNumber = number;
+  Engine::GameHooks hooks = GameStartup::MakeHooks(options);
+
+  LevelRun run;
+  Clock::time_point frameEnd{}, botEnd{};
+  double botEndCpu = 0;
+  double startedAt = -1;
+  bool setUpThisFrame = false;
+  long allocationsAtFrame = 0;
+  int frame = 0;
+  auto start = hooks.start;
+  hooks.start = [&](Engine::World& world) {
+    if (!start(world)) return false;
+    // The game's static events are cleared when a world starts, so these go on after the start-up.
+    GunController::onRunStarted.Add([&] { startedAt = Engine::Time::TimeAsDouble(); });
+    Managers::GameManager::onLevelWon.Add([&] { run.won = true; });
+    Managers::GameManager::onLevelSetUp.Add([&] { setUpThisFrame = true; });
+    return true;
+  };
+  auto play = hooks.beforeFrame;
+  hooks.beforeFrame = [&](Engine::World& world) {
+    const Clock::time_point now = Clock::now();
+    const double nowCpu = CpuSeconds();
+    const long allocated = allocations.load(std::memory_order_relaxed) - allocationsAtFrame;
+    if (frame > 0) {
+      // What ran since the bot last returned: the world's step of the frame before.
+      const double step = Seconds(now - botEnd);
+      run.stepSeconds += step;
+      run.stepCpu += nowCpu - botEndCpu;
+      if (setUpThisFrame && !run.won) run.firstFrameSeconds = std::max(run.firstFrameSeconds, step);
+      if (setUpThisFrame && run.won) {
+        // NEXT tapped after the win and the next level set up: this one is done.
+        run.setUpFrameSeconds = step;
+        world.Quit();
+      }
+      const double time = Engine::Time::TimeAsDouble();
+      if (startedAt >= 0 && time > startedAt + WARM_UP_SECONDS && !run.won) {
+        ++run.steadyFrames;
+        run.steadyAllocations += allocated;
+        if (allocated > 0) ++run.framesAllocating;
+      }
+      if (gl && startedAt >= 0) {
+        const int drawn = world.GetSubsystem<Engine::Renderer>().GetStats().drawCalls;
+        const Engine::UiRenderer* ui = world.FindSubsystem<Engine::UiRenderer>();
+        const int uiDrawn = ui ? ui->GetStats().drawCalls : 0;
+        ++run.drawnFrames;
+        run.drawCalls += drawn;
+        run.worstDrawCalls = std::max<long>(run.worstDrawCalls, drawn);
+        run.uiDrawCalls += uiDrawn;
+        run.worstUiDrawCalls = std::max<long>(run.worstUiDrawCalls, uiDrawn);
+        if (time > startedAt + GL_SECONDS_PER_LEVEL) world.Quit();
+      }
+    }
+    setUpThisFrame = false;
+    frameEnd = Clock::now();
+    const double frameEndCpu = CpuSeconds();
+    play(world);
+    botEnd = Clock::now();
+    botEndCpu = CpuSeconds();
+    run.botSeconds += Seconds(botEnd - frameEnd);
+    run.botCpu += botEndCpu - frameEndCpu;
+    ++frame;
+    allocationsAtFrame = allocations.load(std::memory_order_relaxed);
+  };
+  if (Engine::RunGame(settings, hooks) != 0) Engine::Log::Error("level {}: the run failed", number);
+  run.gameSeconds = Engine::Time::TimeAsDouble();
+  Engine::ResetServices();
+  Engine::KeyValueStore::Current().Close();
+  fs::remove_all(dataDir);
+  return run;
+}
+
+void Quiet() { Engine::Log::SetConsole(true, Engine::LogLevel::Error); }
+
+void LevelPlayHeadless(benchmark::State& state) {
+  Quiet();
+  const int levels = ShippedLevelCount();
+  double game = 0, wall = 0, bot = 0, cpu = 0, botCpu = 0;
+  long steady = 0, allocated = 0, allocating = 0, won = 0;
+  for (auto _ : state) {
+    for (int level = 1; level <= levels; ++level) {
+      const LevelRun run = PlayLevel(level, false);
+      game += run.gameSeconds;
+      wall += run.botSeconds + run.stepSeconds;
+      bot += run.botSeconds;
+      cpu += run.botCpu + run.stepCpu;
+      botCpu += run.botCpu;
+      steady += run.steadyFrames;
+      allocated += run.steadyAllocations;
+      allocating += run.framesAllocating;
+      won += run.won ? 1 : 0;
+    }
+    state.SetIterationTime(wall);
+  }
+  const auto runs = static_cast<double>(state.iterations());
+  state.counters["levels"] = levels;
+  state.counters["won"] = static_cast<double>(won) / runs;
+  state.counters["gameSecondsPerWallSecond"] = game / wall;
+  state.counters["botShare"] = bot / wall;
+  state.counters["gameSecondsPerCpuSecond"] = game / cpu;
+  state.counters["botCpuShare"] = botCpu / cpu;
+  state.counters["allocsPerSteadyFrame"] =
+      steady > 0 ? static_cast<double>(allocated) / static_cast<double>(steady) : 0;
+  state.counters["framesAllocating"] = static_cast<double>(allocating) / runs;
+  state.counters["steadyFrames"] = static_cast<double>(steady) / runs;
+}
+
+void LevelPlayGl(benchmark::State& state) {
+  Quiet();
+  const int levels = ShippedLevelCount();
+  long frames = 0, draws = 0, worst = 0, uiDraws = 0, uiWorst = 0;
+  for (auto _ : state) {
+    for (int level = 1; level <= levels; ++level) {
+      const LevelRun run = PlayLevel(level, true);
+      frames += run.drawnFrames;
+      draws += run.drawCalls;
+      worst = std::max(worst, run.worstDrawCalls);
+      uiDraws += run.uiDrawCalls;
+      uiWorst = std::max(uiWorst, run.worstUiDrawCalls);
+    }
+  }
+  const double perFrame = frames > 0 ? 1.0 / static_cast<double>(frames) : 0;
+  state.counters["drawCalls3D"] = static_cast<double>(draws) * perFrame;
+  state.counters["worstDrawCalls3D"] = static_cast<double>(worst);
+  state.counters["drawCallsUI"] = static_cast<double>(uiDraws) * perFrame;
+  state.counters["worstDrawCallsUI"] = static_cast<double>(uiWorst);
+}
+
+void LevelChange(benchmark::State& state) {
+  Quiet();
+  const int levels = ShippedLevelCount();
+  double change = 0, first = 0;
+  for (auto _ : state) {
+    double worstChange = 0, worstFirst = 0;
+    for (int level = 1; level <= levels; ++level) {
+      const LevelRun run = PlayLevel(level, false);
+      worstChange = std::max(worstChange, run.setUpFrameSeconds);
+      worstFirst = std::max(worstFirst, run.firstFrameSeconds);
+    }
+    change += worstChange;
+    first += worstFirst;
+    state.SetIterationTime(worstChange);
+  }
+  const auto runs = static_cast<double>(state.iterations());
+  state.counters["levelChangeMs"] = 1000 * change / runs;
+  state.counters["firstActivationMs"] = 1000 * first / runs;
+}
+
+}  // namespace
+
+void* operator new(size_t size) {
+  if (void* memory = CountedAlloc(size)) return memory;
+  throw std::bad_alloc();
+}
+void* operator new[](size_t size) { return operator new(size); }
+void operator delete(void* memory) noexcept { CountedFree(memory); }
+void operator delete[](void* memory) noexcept { CountedFree(memory); }
+void operator delete(void* memory, size_t) noexcept { CountedFree(memory); }
+void operator delete[](void* memory, size_t) noexcept { CountedFree(memory); }
+
+BENCHMARK(LevelPlayHeadless)->Name("LevelPlay/headless")->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(LevelPlayGl)->Name("LevelPlay/gl")->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(LevelChange)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+BENCHMARK_MAIN();

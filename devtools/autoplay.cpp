@@ -33,19 +33,21 @@ constexpr float AIM_TOLERANCE = 0.05f;
 /// The finger stays this share of the screen away from its sides, re-gripping in the middle.
 constexpr float EDGE_MARGIN = 0.08f;
 
-/// The button a player would press on the first shown screen of type T, if any.
+/// The T the handle holds, hidden or shown, found again only when it is gone: a screen is made once with
+/// the scene and then only shown and hidden, so the bot need not scan every object each frame for it.
 template <class T>
-Engine::Button* ButtonOn() {
-  T* view = Engine::FindObjectOfType<T>();
-  if (!view) return nullptr;
-  auto* button = view->template GetComponentInChildren<Engine::Button>();
-  return button && button->IsInteractable() && button->GetGameObject()->ActiveInHierarchy() ? button : nullptr;
+T* Kept(Engine::Ref<T>& handle) {
+  if (!handle) handle = Engine::FindObjectOfType<T>(true);
+  return handle.Get();
 }
 
-Engine::Button* ScreenToTap() {
-  if (auto* next = ButtonOn<WinPanelView>()) return next;
-  if (auto* retry = ButtonOn<LostPanelView>()) return retry;
-  return ButtonOn<StartPanelView>();
+/// The button a player would press on the screen the handle holds, if that screen is shown.
+template <class T>
+Engine::Button* ButtonOn(Engine::Ref<T>& handle) {
+  T* view = Kept(handle);
+  if (!view || !view->GetGameObject()->ActiveInHierarchy()) return nullptr;
+  auto* button = view->template GetComponentInChildren<Engine::Button>();
+  return button && button->IsInteractable() && button->GetGameObject()->ActiveInHierarchy() ? button : nullptr;
 }
 
 /// The cheapest upgrade card on screen that shows it can be bought now.
@@ -83,6 +85,12 @@ glm::vec2 CentreOf(const Engine::GameObject& object) {
 
 Autoplay::Autoplay(AutoplaySkill playing, uint32_t seed) : skill(std::move(playing)), aimNoise(seed) {}
 
+Engine::Button* Autoplay::ScreenToTap() {
+  if (auto* next = ButtonOn(winPanel)) return next;
+  if (auto* retry = ButtonOn(lostPanel)) return retry;
+  return ButtonOn(startPanel);
+}
+
 void Autoplay::Step() {
   if (Engine::Button* button = ScreenToTap()) {
     Release();
@@ -93,7 +101,7 @@ void Autoplay::Step() {
     return;
   }
   waitingFor = nullptr;
-  auto* game = Engine::FindObjectOfType<Managers::GameManager>();
+  auto* game = Held(gameManager);
   if (game && game->CanPlay()) {
     if (skill.sweeps) {
       Sweep();
@@ -167,7 +175,8 @@ void Autoplay::Steer() {
     view.maxX = swerve->GetCurrentMaxClampTR()->GetPosition().x;
     view.gunX = gunX;
     view.power = ShownPower();
-    const float planned = PlanLane(view, LookAhead(*gun->GetTransform(), skill.lookAheadUnits));
+    LookAhead(*gun->GetTransform(), skill.lookAheadUnits, ahead);
+    const float planned = PlanLane(view, ahead);
     std::normal_distribution<float> off(0.0f, skill.aimNoiseUnits);
     aimX = std::clamp(planned + (skill.aimNoiseUnits > 0 ? off(aimNoise) : 0.0f), view.minX, view.maxX);
   }

@@ -10,17 +10,26 @@
 #include <glm/vec2.hpp>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "devtools/autoplay_skill.h"
+#include "devtools/lane_planner.h"
 #include "engine/core/ref.h"
 
 namespace Engine {
+class Button;
 class GameObject;
+}
+namespace Managers {
+class GameManager;
 }
 namespace CorvalePackages::StraightRunnerStarterSetup {
 class SwerveTouchController;
 }
 class GunController;
+class LostPanelView;
+class StartPanelView;
+class WinPanelView;
 
 class Autoplay {
  public:
@@ -37,6 +46,8 @@ class Autoplay {
   const std::string& Activity() const { return activity; }
 
  private:
+  /// The button to tap on the screen shown now (the win, lost or start screen), if any.
+  Engine::Button* ScreenToTap();
   /// Waits the reaction time on `target`, then taps it; true once tapped.
   bool TapAfterReaction(Engine::GameObject& target);
   void Tap(glm::vec2 screenPoint, const std::string& what);
@@ -48,6 +59,10 @@ class Autoplay {
   AutoplaySkill skill;
   Engine::Ref<GunController> gunControl;
   Engine::Ref<CorvalePackages::StraightRunnerStarterSetup::SwerveTouchController> swerveControl;
+  Engine::Ref<Managers::GameManager> gameManager;
+  Engine::Ref<WinPanelView> winPanel;
+  Engine::Ref<LostPanelView> lostPanel;
+  Engine::Ref<StartPanelView> startPanel;
   std::mt19937 aimNoise;
   Engine::Ref<Engine::GameObject> waitingFor;  ///< the screen element the bot is about to tap
   float waitedSeconds = 0;
@@ -56,6 +71,7 @@ class Autoplay {
   glm::vec2 fingerAt{0};
   float sincePlan = 0;
   float aimX = 0;  ///< where on the road it means to run, world x
+  std::vector<Sighting> ahead;  ///< the last look at the road, kept for its room
   float steeredSeconds = 0;
   int taps = 0;
   std::string activity = "waiting";

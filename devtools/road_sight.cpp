@@ -54,45 +54,70 @@ float HalfWidth(const Engine::GameObject& object) {
 struct Eyes {
   float gunZ;
   float lookAhead;
-  std::vector<Sighting> seen;
+  std::vector<Sighting>* seen;
 
   void Add(const Engine::GameObject& object, SightKind kind, float value = 0) {
     const glm::vec3 at = object.GetTransform()->GetPosition();
     const float distance = at.z - gunZ;
     if (distance < 0 || distance > lookAhead) return;
     const float half = HalfWidth(object);
-    seen.push_back({kind, at.x - half, at.x + half, distance, value});
+    seen->push_back({kind, at.x - half, at.x + half, distance, value});
   }
+};
 
-  template <class T>
-  void AddEvery(SightKind kind) {
-    for (T* thing : Engine::FindObjectsOfType<T>()) Add(*thing->GetGameObject(), kind);
+/// The things the bot looks for, gathered in one walk over the objects (a walk per kind would visit the
+/// thousands of objects five times) and kept between looks so that a look allocates nothing.
+struct OnTheRoad {
+  std::vector<IncrementalGate*> gates;
+  std::vector<Saw*> saws;
+  std::vector<BouncerBack*> bouncers;
+  std::vector<CorvalePackages::HighScoreLevelEnding::CollectableMoney*> money;
+  std::vector<CountObstacleBase*> targets;
+
+  void Gather() {
+    gates.clear();
+    saws.clear();
+    bouncers.clear();
+    money.clear();
+    targets.clear();
+    Engine::World::Current().ForEachObject([&](Engine::GameObject* object) {
+      if (!object->ActiveInHierarchy()) return;
+      object->GetComponents(gates);
+      object->GetComponents(saws);
+      object->GetComponents(bouncers);
+      object->GetComponents(money);
+      object->GetComponents(targets);
+    });
   }
 };
 
 }  // namespace
 
-std::vector<Sighting> LookAhead(const Engine::Transform& gun, float lookAhead) {
-  Eyes eyes{gun.GetPosition().z, lookAhead, {}};
-  for (IncrementalGate* gate : Engine::FindObjectsOfType<IncrementalGate>()) {
+void LookAhead(const Engine::Transform& gun, float lookAhead, std::vector<Sighting>& seen) {
+  static OnTheRoad road;
+  road.Gather();
+  seen.clear();
+  Eyes eyes{gun.GetPosition().z, lookAhead, &seen};
+  for (IncrementalGate* gate : road.gates) {
     // A question mark hides the value, and with it the label.
     std::optional<float> value = ShownNumber(gate->gateValueText.Get());
     // A gate titled with a time unit shows a date, which changes nothing on the gun.
     if (value && IsTimeTitle(gate->gateTitleText.Get())) value = 0.0f;
     eyes.Add(*gate->GetGameObject(), value ? SightKind::Gate : SightKind::Unknown, value.value_or(0));
   }
-  eyes.AddEvery<Saw>(SightKind::Hazard);
-  eyes.AddEvery<BouncerBack>(SightKind::Hazard);
-  eyes.AddEvery<CorvalePackages::HighScoreLevelEnding::CollectableMoney>(SightKind::Money);
-  for (CountObstacleBase* obstacle : Engine::FindObjectsOfType<CountObstacleBase>()) {
+  for (Saw* saw : road.saws) eyes.Add(*saw->GetGameObject(), SightKind::Hazard);
+  for (BouncerBack* bouncer : road.bouncers) eyes.Add(*bouncer->GetGameObject(), SightKind::Hazard);
+  for (auto* pickup : road.money) eyes.Add(*pickup->GetGameObject(), SightKind::Money);
+  for (CountObstacleBase* obstacle : road.targets) {
     // A count without a label still stands in the way; take it for a tough one.
     eyes.Add(*obstacle->GetGameObject(), SightKind::Target, ShownNumber(obstacle->healthText.Get()).value_or(1e6f));
   }
-  return std::move(eyes.seen);
 }
 
 float ShownPower() {
-  auto* label = Engine::FindObjectOfType<TotalPowerView>();
+  // Kept between looks, as the label lives as long as the gun's rig: no scan of every object each time.
+  static Engine::Ref<TotalPowerView> label;
+  if (!label || !label->GetGameObject()->ActiveInHierarchy()) label = Engine::FindObjectOfType<TotalPowerView>();
   const std::optional<float> power = label ? ShownNumber(label->totalPowerText.Get()) : std::nullopt;
   return power && *power > 0 ? *power : 1.0f;
 }

@@ -11,7 +11,7 @@ namespace Engine {
 class Transform;
 }
 
-/// Everything active between the gun and `lookAhead` units ahead of it.
-std::vector<Sighting> LookAhead(const Engine::Transform& gun, float lookAhead);
+/// Everything active between the gun and `lookAhead` units ahead of it, into `seen` (cleared first).
+void LookAhead(const Engine::Transform& gun, float lookAhead, std::vector<Sighting>& seen);
 /// The gun's power as its label shows it; 1 while the label shows none.
 float ShownPower();

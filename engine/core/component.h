@@ -95,6 +95,7 @@ class Component : public Object {
 
   GameObject* gameObject = nullptr;
   const TypeInfo* type = nullptr;
+  uint32_t typeSlot = 0;  ///< the index of `type`, which component lookups key their casts by
   bool enabled = true;
   bool awakened = false;
   bool started = false;

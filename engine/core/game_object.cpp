@@ -16,6 +16,7 @@ GameObject::GameObject(std::string objectName) : name(std::move(objectName)) {
   transform = new Transform();
   transform->gameObject = this;
   transform->type = &TypeOf<Transform>();
+  transform->typeSlot = transform->type->index;
   components.emplace_back(transform);
 }
 
@@ -38,6 +39,7 @@ GameObject* GameObject::Create(std::string objectName, Transform* parent) {
 GameObject* GameObject::CreateDormant(std::string objectName) {
   auto* object = new GameObject(std::move(objectName));
   object->dormant = true;
+  object->inDormant = true;
   World::Current().Register(object);
   return object;
 }
@@ -45,16 +47,14 @@ GameObject* GameObject::CreateDormant(std::string objectName) {
 GameObject* GameObject::CreateTemplate(std::string objectName) {
   GameObject* object = CreateDormant(std::move(objectName));
   object->templateRoot = true;
+  object->inTemplate = true;
   object->surviveLoads = true;
   return object;
 }
 
 GameObject* GameObject::Find(std::string_view objectName) {
-  GameObject* found = nullptr;
-  World::Current().ForEachObject([&](GameObject* object) {
-    if (!found && object->ActiveInHierarchy() && object->name == objectName) found = object;
-  });
-  return found;
+  return World::Current().FirstObject(
+      [&](GameObject* object) { return object->ActiveInHierarchy() && object->name == objectName; });
 }
 
 void GameObject::SetLayer(int value) { layer = std::clamp(value, 0, 31); }
@@ -66,21 +66,22 @@ void GameObject::SetActive(bool value) {
   World::Current().RefreshActive(*this, parent ? parent->GetGameObject()->ActiveInHierarchy() : true);
 }
 
-bool GameObject::IsDormant() const {
-  for (const Transform* at = transform; at; at = at->GetParent())
-    if (at->GetGameObject()->dormant) return true;
-  return false;
-}
-
-bool GameObject::IsTemplate() const {
-  const Transform* root = transform;
-  while (root->GetParent()) root = root->GetParent();
-  return root->GetGameObject()->templateRoot;
+void GameObject::RefreshSleep() {
+  const Transform* parent = transform->GetParent();
+  const GameObject* above = parent ? parent->GetGameObject() : nullptr;
+  const bool nowTemplate = above ? above->inTemplate : templateRoot;
+  const bool nowDormant = dormant || (above && above->inDormant);
+  // Children follow from this object alone, so they are right already when it has not changed.
+  if (nowTemplate == inTemplate && nowDormant == inDormant) return;
+  inTemplate = nowTemplate;
+  inDormant = nowDormant;
+  for (Transform* child : transform->Children()) child->GetGameObject()->RefreshSleep();
 }
 
 void GameObject::Wake() {
   if (!dormant || templateRoot) return;
   dormant = false;
+  RefreshSleep();
   Transform* parent = transform->GetParent();
   World::Current().RefreshActive(*this, parent ? parent->GetGameObject()->ActiveInHierarchy() : true);
 }
@@ -96,6 +97,7 @@ Component* GameObject::AddComponent(const TypeInfo& type) {
 Component* GameObject::Attach(Component* component, const TypeInfo& type) {
   component->gameObject = this;
   component->type = &type;
+  component->typeSlot = type.index;
   components.emplace_back(component);
   if (activeInHierarchy) World::Current().ActivateComponent(*component);
   return component;

@@ -1,15 +1,38 @@
 #pragma once
 // GameObject: a named node of the scene tree carrying a Transform and components.
 
+#include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/core/component.h"
-#include "engine/core/type_builder.h"
 #include "engine/core/transform.h"
+#include "engine/core/type_builder.h"
 
 namespace Engine {
+
+namespace detail {
+
+/// How a component of each class converts to a T*: the pointer adjustment, learnt from one dynamic_cast
+/// per class, or NOT_A. Indexed by the class's registry index, so that a lookup is an array read instead
+/// of a walk of the class graph that may compare type names.
+template <class T>
+struct ComponentCasts {
+  static constexpr std::ptrdiff_t UNKNOWN = PTRDIFF_MIN;
+  static constexpr std::ptrdiff_t NOT_A = PTRDIFF_MAX;
+  static inline std::vector<std::ptrdiff_t> offsets;
+
+  [[gnu::noinline]] static T* Learn(Component* component, uint32_t slot) {
+    T* cast = dynamic_cast<T*>(component);
+    if (offsets.size() <= slot) offsets.resize(slot + 1, UNKNOWN);
+    offsets[slot] = cast ? reinterpret_cast<char*>(cast) - reinterpret_cast<char*>(component) : NOT_A;
+    return cast;
+  }
+};
+
+}  // namespace detail
 
 class GameObject final : public Object {
  public:
@@ -40,8 +63,8 @@ class GameObject final : public Object {
   bool ActiveSelf() const { return activeSelf; }
   bool ActiveInHierarchy() const { return activeInHierarchy; }
   void SetActive(bool value);
-  bool IsDormant() const;
-  bool IsTemplate() const;
+  bool IsDormant() const { return inDormant; }
+  bool IsTemplate() const { return inTemplate; }
   /// Ends the sleep of a dormant root: its tree wakes (Awake, OnEnable) if it is active.
   void Wake();
   /// Queued for destruction at the end of the frame.
@@ -115,12 +138,21 @@ class GameObject final : public Object {
 
   template <class T>
   static T* Match(Component* c) {
-    if constexpr (std::is_base_of_v<Component, T> && std::is_final_v<T>) {
-      return typeid(*c) == typeid(T) ? static_cast<T*>(c) : nullptr;
+    if constexpr (std::is_same_v<T, Component>) {
+      return c;
     } else {
-      return dynamic_cast<T*>(c);
+      using Casts = detail::ComponentCasts<T>;
+      const uint32_t slot = c->typeSlot;
+      if (slot < Casts::offsets.size()) {
+        const std::ptrdiff_t offset = Casts::offsets[slot];
+        if (offset == Casts::NOT_A) return nullptr;
+        if (offset != Casts::UNKNOWN) return reinterpret_cast<T*>(reinterpret_cast<char*>(c) + offset);
+      }
+      return Casts::Learn(c, slot);
     }
   }
+  /// Recomputes the cached template and dormant flags of this object and, where they change, of its tree.
+  void RefreshSleep();
   Component* Attach(Component* component, const TypeInfo& type);
 
   std::string name;
@@ -130,6 +162,10 @@ class GameObject final : public Object {
   bool activeInHierarchy = false;
   bool dormant = false;          ///< root of a tree that is being built or is a template
   bool templateRoot = false;
+  // Cached from the tree, as finds ask them of every object: the root is a template; some object from
+  // here up is dormant.
+  bool inTemplate = false;
+  bool inDormant = false;
   bool surviveLoads = false;     ///< root marked to survive scene loads
   bool destroyRequested = false;
   size_t objectSlot = 0;  ///< index in the world's creation-order list

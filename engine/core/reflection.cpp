@@ -72,7 +72,10 @@ TypeRegistry& TypeRegistry::Current() {
 
 TypeInfo& TypeRegistry::Entry(const std::type_info& type, TypeCategory category) {
   auto& slot = types[std::type_index(type)];
-  if (!slot) slot = std::make_unique<TypeInfo>();
+  if (!slot) {
+    slot = std::make_unique<TypeInfo>();
+    slot->index = static_cast<uint32_t>(types.size());
+  }
   TypeInfo& info = *slot;
   if (info.name.empty()) {
     info.name = DottedTypeName(type);

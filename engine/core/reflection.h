@@ -53,6 +53,8 @@ class TypeInfo {
   std::type_index cppType = typeid(void);
   TypeCategory category = TypeCategory::Object;
   uint32_t hooks = 0;
+  /// Dense and never 0, in the order types are first seen: a key for per-type tables.
+  uint32_t index = 0;
   bool registered = false;  ///< false for types only seen through AddComponent<T> without a block
   std::function<Object*()> create;  ///< new object of this type (components and assets); caller owns it
   std::vector<FieldInfo> fields;    ///< own fields, in declaration order

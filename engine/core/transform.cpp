@@ -169,6 +169,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
   }
   MarkDirty();
   GameObject* object = GetGameObject();
+  object->RefreshSleep();
   World::Current().RefreshActive(*object, parent ? parent->GetGameObject()->ActiveInHierarchy() : true);
 }
 

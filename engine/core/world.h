@@ -95,6 +95,13 @@ class World {
     for (size_t i = 0; i < objects.size(); ++i)
       if (GameObject* o = objects[i]; o && !o->destroyRequested && !o->IsTemplate()) visit(o);
   }
+  /// The first object, in the same order, for which `matches` is true; null when none is.
+  template <class F>
+  GameObject* FirstObject(F&& matches) const {
+    for (size_t i = 0; i < objects.size(); ++i)
+      if (GameObject* o = objects[i]; o && !o->destroyRequested && !o->IsTemplate() && matches(o)) return o;
+    return nullptr;
+  }
   size_t ObjectCount() const { return liveObjects; }
 
   // Subsystems
@@ -210,10 +217,10 @@ inline void DontDestroyOnLoad(GameObject* object) { World::Current().DontDestroy
 template <class T>
 T* FindObjectOfType(bool includeInactive = false) {
   T* found = nullptr;
-  World::Current().ForEachObject([&](GameObject* object) {
-    if (found || (!includeInactive && !object->ActiveInHierarchy())) return;
-    if (object->IsDormant()) return;
+  World::Current().FirstObject([&](GameObject* object) {
+    if ((!includeInactive && !object->ActiveInHierarchy()) || object->IsDormant()) return false;
     found = object->GetComponent<T>();
+    return found != nullptr;
   });
   return found;
 }

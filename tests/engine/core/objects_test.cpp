@@ -40,6 +40,9 @@ REFLECT_TYPE(Linker) {
       .Field("points", &Linker::points);
 }
 
+/// A class the lookups have not met before its first test: its interface sits at another address.
+class SpecialTarget final : public Target {};
+
 using ObjectsTest = Testing::WorldTest;
 
 TEST_F(ObjectsTest, RefsReadNullOnceTheObjectIsFreed) {
@@ -72,6 +75,51 @@ TEST_F(ObjectsTest, LookupsFindInterfacesChildrenAndParents) {
   EXPECT_EQ(root->GetComponentInChildren<Target>(true), target);
   EXPECT_EQ(FindObjectOfType<Target>(), nullptr);
   EXPECT_EQ(FindObjectOfType<Target>(true), target);
+}
+
+TEST_F(ObjectsTest, RepeatedLookupsOfBasesAndInterfacesReachTheRightPartOfEachComponent) {
+  // The later passes go through what the first learnt of each class, on new objects.
+  for (int pass = 1; pass <= 3; ++pass) {
+    GameObject* object = GameObject::Create("x");
+    auto* linker = object->AddComponent<Linker>();
+    auto* target = object->AddComponent<SpecialTarget>();
+    target->hits = pass;
+    IHittable* hittable = object->GetComponent<IHittable>();
+    ASSERT_EQ(hittable, static_cast<IHittable*>(target)) << "pass " << pass;
+    EXPECT_EQ(hittable->Hits(), pass) << "the interface reads its own object";
+    EXPECT_EQ(object->GetComponent<Target>(), target);
+    EXPECT_EQ(object->GetComponent<SpecialTarget>(), target);
+    EXPECT_EQ(object->GetComponent<Linker>(), linker);
+    EXPECT_EQ(object->GetComponent<Component>(), object->GetTransform()) << "every component is a component";
+    EXPECT_EQ(GameObject::Create("plain")->GetComponent<IHittable>(), nullptr);
+    std::vector<IHittable*> all;
+    object->GetComponents(all);
+    EXPECT_EQ(all, std::vector<IHittable*>{hittable});
+  }
+}
+
+TEST_F(ObjectsTest, TemplateAndDormantFollowTheTreeAsItIsMovedAndWoken) {
+  GameObject* templateRoot = GameObject::CreateTemplate("template");
+  GameObject* dormantRoot = GameObject::CreateDormant("building");
+  GameObject* child = GameObject::Create("child");
+  GameObject* grandchild = GameObject::Create("grandchild", child->GetTransform());
+  auto* target = grandchild->AddComponent<Target>();
+  EXPECT_FALSE(grandchild->IsTemplate() || grandchild->IsDormant());
+
+  child->GetTransform()->SetParent(templateRoot->GetTransform());
+  EXPECT_TRUE(grandchild->IsTemplate());
+  EXPECT_TRUE(grandchild->IsDormant());
+  EXPECT_EQ(FindObjectOfType<Target>(true), nullptr) << "templates are hidden from finds";
+
+  child->GetTransform()->SetParent(dormantRoot->GetTransform());
+  EXPECT_FALSE(grandchild->IsTemplate());
+  EXPECT_TRUE(grandchild->IsDormant());
+  EXPECT_EQ(FindObjectOfType<Target>(true), nullptr) << "a tree being built is hidden from finds";
+
+  dormantRoot->Wake();
+  EXPECT_FALSE(grandchild->IsDormant());
+  EXPECT_EQ(FindObjectOfType<Target>(), target);
+  EXPECT_EQ(GameObject::Find("grandchild"), grandchild);
 }
 
 TEST_F(ObjectsTest, ReparentingKeepsTheWorldPoseOrTheLocalValues) {

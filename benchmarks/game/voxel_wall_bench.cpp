@@ -62,6 +62,8 @@ struct WallScene {
 
   explicit WallScene(Engine::Window* window) {
     if (window) world->GetSubsystem<Engine::Renderer>().AttachWindow(*window);
+    // The batches are counted in null mode too.
+    world->GetSubsystem<Engine::Renderer>().settings.batchWithoutGpu = true;
     Engine::LoadProjectSettings();
     Engine::Content::Current().LoadSceneFromText("voxel_wall_bench.scene.json", SCENE);
     wall = Engine::FindObjectOfType<VoxelObstacleGenerator>();

@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <glm/geometric.hpp>
-#include <numeric>
 #include <tuple>
 
 #include "engine/core/game_object.h"
@@ -128,10 +127,14 @@ CameraView Renderer::MakeView(const Camera& camera) const {
 
 void Renderer::BuildBatches() {
   std::vector<DrawItem>& items = queue.Items();
-  order.resize(items.size());
-  std::iota(order.begin(), order.end(), 0u);
-  const auto firstTransparent = std::stable_partition(
-      order.begin(), order.end(), [&](uint32_t i) { return (items[i].key.flags & DrawTransparent) == 0; });
+  // Opaque draws first, each part in submission order; two passes instead of a stable partition, which
+  // would take a buffer from the heap every frame.
+  order.clear();
+  for (int transparent = 0; transparent < 2; ++transparent)
+    for (uint32_t i = 0; i < items.size(); ++i)
+      if (((items[i].key.flags & DrawTransparent) != 0) == (transparent != 0)) order.push_back(i);
+  const auto firstTransparent =
+      std::find_if(order.begin(), order.end(), [&](uint32_t i) { return (items[i].key.flags & DrawTransparent) != 0; });
   std::sort(order.begin(), firstTransparent,
             [&](uint32_t a, uint32_t b) { return KeyLess(items[a].key, items[b].key); });
   // Blended draws go from back to front; equal depths keep their submission order.
@@ -180,7 +183,7 @@ void Renderer::Render() {
     lastView.viewSize = GetViewSize();
 
   queue.Begin(lastView);
-  if (camera) {
+  if (camera && (backend || settings.batchWithoutGpu)) {
     for (size_t i = 0; i < drawables.size(); ++i) {
       try {
         drawables[i]->Collect(queue);

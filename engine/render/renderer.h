@@ -3,7 +3,8 @@
 // for its draws, sorts them (opaque by state, then transparent from back to front), merges equal
 // mesh/state pairs into instanced batches and, with a window attached, draws them through OpenGL 3.3
 // into an off-screen view that is then letterboxed into the window. Without a window it runs in null
-// mode: the same collection and batching (so statistics and particles behave the same), no GL calls.
+// mode: no drawing work at all (particles still simulate, overlays still run), unless asked to batch
+// anyway so that the statistics count what would be drawn.
 
 #include <functional>
 #include <glm/vec2.hpp>
@@ -39,9 +40,13 @@ struct RenderSettings {
   ShadowSettings shadows;
   /// The view's size in null mode, pixels.
   glm::ivec2 headlessViewSize{540, 960};
+  /// In null mode, collect and batch each frame anyway, so that the statistics count what a GPU would
+  /// draw (tests and benchmarks of the batching); off, a headless run spends nothing on drawing.
+  bool batchWithoutGpu = false;
 };
 
 struct FrameStats {
+  // All 0 in null mode unless RenderSettings::batchWithoutGpu is set.
   int drawCalls = 0;  ///< GL draw calls issued (0 in null mode)
   int batches = 0;    ///< instanced groups; in GL mode one draw call each
   int instances = 0;

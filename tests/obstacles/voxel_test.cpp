@@ -518,6 +518,7 @@ TEST_F(VoxelTest, AModelCutFromAGltfMeshSharesOneBlockMeshAndDrawsInOneBatchPerM
   }
   EXPECT_GT(rim, 0) << "the teeth take the rim's material";
   auto& renderer = Engine::World::Current().GetSubsystem<Engine::Renderer>();
+  renderer.settings.batchWithoutGpu = true;
   renderer.Render();
   EXPECT_EQ(renderer.GetStats().batches, 2) << "every block of one material in one draw";
   EXPECT_EQ(root->GetComponent<VoxelGroup>()->GetVoxelCount(), static_cast<int>(group->voxels.size()));

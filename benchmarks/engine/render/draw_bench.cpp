@@ -66,6 +66,8 @@ void Run(benchmark::State& state, bool gpu, bool textured) {
     World world;
     Renderer& renderer = world.GetSubsystem<Renderer>();
     if (window) renderer.AttachWindow(*window);
+    // Without a GPU this measures the collection and batching a GPU frame does before its GL calls.
+    renderer.settings.batchWithoutGpu = true;
     Scene scene(2000, 5, textured);
     world.Step(1.0f / 60.0f);
     for (auto _ : state) {

@@ -8,6 +8,7 @@
 #include "engine/render/camera.h"
 #include "engine/render/mesh_filter.h"
 #include "engine/render/mesh_renderer.h"
+#include "engine/render/renderer.h"
 #include "tests/support/test_world.h"
 
 namespace Engine {
@@ -87,6 +88,8 @@ TEST_F(MaterialTest, ScrollSpeedPropertyMovesTheTextureOffsetInGameTime) {
   shared->SetFloatArray(property, speed);
   MakeRenderer(shared.get());
   GameObject::Create("Camera")->AddComponent<Camera>();
+  // The offset moves as the material is drawn, which null mode does only when asked to batch.
+  world->GetSubsystem<Renderer>().settings.batchWithoutGpu = true;
   Frames(30, 1.0f / 60.0f);  // 0.5 s, but the first frame's delta is the one before it started
   const float moved = shared->GetEffectiveTextureOffset().y;
   // -20 * 0.01 * ~0.5 s = -0.1, kept inside one texture width.

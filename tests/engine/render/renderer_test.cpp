@@ -18,6 +18,8 @@ namespace {
 class RendererTest : public Testing::WorldTest {
  protected:
   RendererTest() {
+    // These cases read the batching through the statistics; null mode counts them only when asked.
+    world->GetSubsystem<Renderer>().settings.batchWithoutGpu = true;
     GameObject* camera = GameObject::Create("Camera");
     camera->SetTag("MainCamera");
     camera->GetTransform()->SetPosition({0, 0, -20});

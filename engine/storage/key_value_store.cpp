@@ -116,8 +116,8 @@ bool PathTaken(const std::string& path) {
   return fs::symlink_status(path, error).type() != fs::file_type::not_found;
 }
 
-// Renames `path` to a name not yet in use beside it; the bytes are kept for recovery. SQLite has by then
-// replayed or discarded any journal beside the file, so the file alone carries everything.
+// Renames `path` to a name not yet in use beside it; the bytes are kept for recovery. A write-ahead log
+// SQLite could not fold back goes with it, so that the empty store started in its place never replays it.
 std::optional<std::string> MoveAside(const std::string& path, std::string& problem) {
   const std::string base = path + ".corrupt-" + Timestamp();
   std::string target;
@@ -135,6 +135,11 @@ std::optional<std::string> MoveAside(const std::string& path, std::string& probl
     problem = "cannot rename it to " + target + ": " + error.message();
     return std::nullopt;
   }
+  if (PathTaken(path + "-wal")) {
+    fs::rename(path + "-wal", target + "-wal", error);
+    if (error) fs::remove(path + "-wal", error);
+  }
+  fs::remove(path + "-shm", error);
   return target;
 }
 
@@ -158,6 +163,8 @@ class KeyValueStore::Impl {
     OpenResult checked = sqlite3_db_readonly(db, "main") == 1 ? OpenResult{OpenOutcome::Failed, "the file is read-only"}
                                                               : CheckIntegrity();
     if (checked.outcome == OpenOutcome::Ok) checked = EnsureSchema();
+    // Only once the file is known to be ours: the journal mode is written into the file.
+    if (checked.outcome == OpenOutcome::Ok) checked = ChooseJournal();
     if (checked.outcome == OpenOutcome::Ok) checked = PrepareStatements();
     if (checked.outcome != OpenOutcome::Ok) Close();
     return checked;
@@ -283,6 +290,22 @@ class KeyValueStore::Impl {
     if (result != SQLITE_DONE) return Failure("integrity check");
     if (lines != 1 || firstLine != "ok") return {OpenOutcome::NotAStore, "integrity check: " + firstLine};
     return {};
+  }
+
+  // A commit through the write-ahead log syncs the disk once instead of four times. At the NORMAL level
+  // every commit stays atomic and survives a crash of the game; a power cut can take back the commits
+  // since SQLite last folded the log into the file, never part of one. The browser's file system has no
+  // shared memory for the log's index, so it keeps the rollback journal.
+  OpenResult ChooseJournal() const {
+#if defined(__EMSCRIPTEN__)
+    return {};
+#else
+    if (path == MEMORY_PATH) return {};
+    if (sqlite3_exec(db, "PRAGMA journal_mode = WAL; PRAGMA synchronous = NORMAL", nullptr, nullptr, nullptr) !=
+        SQLITE_OK)
+      return Failure("choosing the journal");
+    return {};
+#endif
   }
 
   // A file without any table is new (or empty) and gets the layout; any other layout is not ours.

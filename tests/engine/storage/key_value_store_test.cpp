@@ -446,6 +446,28 @@ TEST_F(KeyValueStoreTest, GarbledFileIsMovedAsideAndAFreshStoreStarts) {
   }
 }
 
+// Another program reads each value as soon as the call returns, and the file keeps the write-ahead journal.
+TEST_F(KeyValueStoreTest, EveryWriteIsCommittedThroughTheWriteAheadLogBeforeItReturns) {
+  KeyValueStore store;
+  ASSERT_TRUE(store.Open(file.string()));
+  ASSERT_TRUE(store.SetInt("currentLevel", 6));
+  sqlite3* reader = nullptr;
+  ASSERT_EQ(sqlite3_open(file.c_str(), &reader), SQLITE_OK);
+  const auto single = [&](const char* sql) {
+    sqlite3_stmt* statement = nullptr;
+    std::string value;
+    if (sqlite3_prepare_v2(reader, sql, -1, &statement, nullptr) == SQLITE_OK && sqlite3_step(statement) == SQLITE_ROW)
+      value = reinterpret_cast<const char*>(sqlite3_column_text(statement, 0));
+    sqlite3_finalize(statement);
+    return value;
+  };
+  EXPECT_EQ(single("PRAGMA journal_mode"), "wal");
+  EXPECT_EQ(single("SELECT value FROM kv WHERE key = 'currentLevel'"), "6");
+  ASSERT_TRUE(store.SetInt("currentLevel", 7));
+  EXPECT_EQ(single("SELECT value FROM kv WHERE key = 'currentLevel'"), "7");
+  sqlite3_close(reader);
+}
+
 TEST_F(KeyValueStoreTest, EveryMovedAsideFileIsKept) {
   const std::string first = "first garbage, long enough to be more than a header";
   const std::string second = "second garbage, long enough to be more than a header";
@@ -460,8 +482,8 @@ TEST_F(KeyValueStoreTest, EveryMovedAsideFileIsKept) {
   EXPECT_EQ(kept, (std::vector<std::string>{first, second}));
 }
 
-// A file another program holds locked is a valid store we cannot reach now: not corrupt, and a write that
-// does not land is no success.
+// A file another program holds locked for writing is a valid store we cannot write now: not corrupt, and a
+// write that does not land is no success. Through the write-ahead log its readers still get in.
 TEST_F(KeyValueStoreTest, LockedFileIsReportedAndLeftInPlace) {
   KeyValueStore writer;
   ASSERT_TRUE(writer.Open(file.string()));
@@ -475,9 +497,9 @@ TEST_F(KeyValueStoreTest, LockedFileIsReportedAndLeftInPlace) {
     EXPECT_TRUE(capture.Contains(file.string() + ": cannot write 'currentLevel'", LogLevel::Error));
 
     KeyValueStore late;
-    EXPECT_FALSE(late.Open(file.string()));
-    EXPECT_FALSE(late.IsOpen());
-    EXPECT_TRUE(capture.Contains(file.string() + ": cannot open"));
+    ASSERT_TRUE(late.Open(file.string()));
+    EXPECT_EQ(late.GetInt("currentLevel", 0), 6);
+    EXPECT_FALSE(late.SetInt("currentLevel", 8));
     EXPECT_TRUE(MovedAside(file).empty());
   }
   sqlite3_exec(holder, "COMMIT", nullptr, nullptr, nullptr);

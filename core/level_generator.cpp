@@ -15,12 +15,13 @@ REFLECT_TYPE(LevelGenerator) {
 
 void LevelGenerator::GenerateLevel(GameLevelData* level) {
   ClearPreviousLevelObjects();
-  if (!level || !level->levelPrefab) {
+  Engine::GameObject* levelTemplate = level ? level->GetLevelPrefab() : nullptr;
+  if (!levelTemplate) {
     Engine::Log::Warning("LevelGenerator: the level '{}' has no level template; nothing is built",
                          level ? level->GetName() : std::string("(none)"));
     return;
   }
-  Engine::Instantiate(*level->levelPrefab, levelParent.Get());
+  Engine::Instantiate(*levelTemplate, levelParent.Get());
 }
 
 void LevelGenerator::ClearPreviousLevelObjects() {

@@ -34,7 +34,7 @@ void LevelManagerSOMode::ListLevelFolder() {
     Engine::Log::Warning("{}: {}", problem.file, problem.message);
   for (const std::string& path : listing.templates) {
     auto level = Engine::Asset::Make<GameLevelData>(path);
-    level->levelPrefab = content.LoadTemplate(path);
+    level->SetTemplatePath(path);
     allLevels.emplace_back(level.get());
     folderLevels.push_back(std::move(level));
   }

@@ -69,7 +69,7 @@ class PickupContentTest : public Shooting::Testing::PlayerContentTest {
     ASSERT_NE(levels, nullptr);
     int found = -1;
     for (size_t i = 0; i < levels->allLevels.size() && found < 0; ++i) {
-      const Engine::GameObject* content = levels->allLevels[i] ? levels->allLevels[i]->levelPrefab.Get() : nullptr;
+      const Engine::GameObject* content = levels->allLevels[i] ? levels->allLevels[i]->GetLevelPrefab() : nullptr;
       if (content && TemplateHas<CollectableBarrel>(*content) && TemplateHas<BarrelArea>(*content) &&
           TemplateHas<Corvale::Conveyor::Conveyor>(*content))
         found = static_cast<int>(i);

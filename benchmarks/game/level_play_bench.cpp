@@ -7,8 +7,9 @@
 //                       which a busy machine does not stretch
 //   LevelPlay/gl        the same levels drawn offscreen through OpenGL, for the first seconds of each run:
 //                       3D draw calls per frame (mean and worst) and UI draw calls apart
-//   LevelChange         the frame that sets up the next level after NEXT, and the first frame of the program
-//                       (the first level's activation), each the worst over the levels
+//   LevelChange         the frame that sets up the next level after NEXT, and the frame that activates the
+//                       first level (the level scene's load and set-up), in processor time: the median and
+//                       the worst over the levels
 //
 // Start-up (content, the first scene) is excluded from every figure. Quote medians of repetitions on one
 // core: `taskset -c 3 bench_level_play --benchmark_repetitions=5 --benchmark_report_aggregates_only=true`.
@@ -24,6 +25,7 @@
 #include <filesystem>
 #include <new>
 #include <string>
+#include <vector>
 
 #include "app/game_startup.h"
 #include "core/game_manager.h"
@@ -80,9 +82,11 @@ struct LevelRun {
   double botCpu = 0, stepCpu = 0;  ///< the same in processor time
   long steadyFrames = 0;
   long steadyAllocations = 0;
-  long framesAllocating = 0;     ///< steady frames that allocated at all
-  double firstFrameSeconds = 0;  ///< the frame that loaded the level scene and set up the first level
-  double setUpFrameSeconds = 0;  ///< the frame that set up the next level (0 when none came)
+  long framesAllocating = 0;  ///< steady frames that allocated at all
+  // Processor time of the frame that loaded the level scene and set up the first level, and of the frame
+  // that set up the next level after NEXT (0 when none came).
+  double firstFrameSeconds = 0;
+  double setUpFrameSeconds = 0;
   long drawnFrames = 0;
   long drawCalls = 0, worstDrawCalls = 0;
   long uiDrawCalls = 0, worstUiDrawCalls = 0;
@@ -136,11 +140,12 @@ LevelRun PlayLevel(int number, bool gl) {
       // What ran since the bot last returned: the world's step of the frame before.
       const double step = Seconds(now - botEnd);
       run.stepSeconds += step;
-      run.stepCpu += nowCpu - botEndCpu;
-      if (setUpThisFrame && !run.won) run.firstFrameSeconds = std::max(run.firstFrameSeconds, step);
+      const double stepCpu = nowCpu - botEndCpu;
+      run.stepCpu += stepCpu;
+      if (setUpThisFrame && !run.won) run.firstFrameSeconds = std::max(run.firstFrameSeconds, stepCpu);
       if (setUpThisFrame && run.won) {
         // NEXT tapped after the win and the next level set up: this one is done.
-        run.setUpFrameSeconds = step;
+        run.setUpFrameSeconds = stepCpu;
         world.Quit();
       }
       const double time = Engine::Time::TimeAsDouble();
@@ -239,21 +244,23 @@ void LevelPlayGl(benchmark::State& state) {
 void LevelChange(benchmark::State& state) {
   Quiet();
   const int levels = ShippedLevelCount();
-  double change = 0, first = 0;
+  std::vector<double> changes, firsts;
   for (auto _ : state) {
-    double worstChange = 0, worstFirst = 0;
     for (int level = 1; level <= levels; ++level) {
       const LevelRun run = PlayLevel(level, false);
-      worstChange = std::max(worstChange, run.setUpFrameSeconds);
-      worstFirst = std::max(worstFirst, run.firstFrameSeconds);
+      changes.push_back(run.setUpFrameSeconds);
+      firsts.push_back(run.firstFrameSeconds);
     }
-    change += worstChange;
-    first += worstFirst;
-    state.SetIterationTime(worstChange);
+    state.SetIterationTime(*std::max_element(changes.begin(), changes.end()));
   }
-  const auto runs = static_cast<double>(state.iterations());
-  state.counters["levelChangeMs"] = 1000 * change / runs;
-  state.counters["firstActivationMs"] = 1000 * first / runs;
+  const auto median = [](std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    return values.empty() ? 0.0 : values[values.size() / 2];
+  };
+  state.counters["levelChangeMs"] = 1000 * median(changes);
+  state.counters["worstLevelChangeMs"] = 1000 * *std::max_element(changes.begin(), changes.end());
+  state.counters["firstActivationMs"] = 1000 * median(firsts);
+  state.counters["worstFirstActivationMs"] = 1000 * *std::max_element(firsts.begin(), firsts.end());
 }
 
 }  // namespace

@@ -149,7 +149,8 @@ class KeyValueStore::Impl {
  public:
   ~Impl() { Close(); }
 
-  OpenResult Connect(const std::string& target) {
+  /// `writeAheadAllowed`: the folder lets the store make the log's files beside the file.
+  OpenResult Connect(const std::string& target, bool writeAheadAllowed) {
     int result = sqlite3_open_v2(target.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     if (result != SQLITE_OK) {
       OpenResult failure{OpenOutcome::Failed, db != nullptr ? sqlite3_errmsg(db) : sqlite3_errstr(result)};
@@ -164,7 +165,7 @@ class KeyValueStore::Impl {
                                                               : CheckIntegrity();
     if (checked.outcome == OpenOutcome::Ok) checked = EnsureSchema();
     // Only once the file is known to be ours: the journal mode is written into the file.
-    if (checked.outcome == OpenOutcome::Ok) checked = ChooseJournal();
+    if (checked.outcome == OpenOutcome::Ok && writeAheadAllowed) checked = ChooseJournal();
     if (checked.outcome == OpenOutcome::Ok) checked = PrepareStatements();
     if (checked.outcome != OpenOutcome::Ok) Close();
     return checked;
@@ -175,6 +176,11 @@ class KeyValueStore::Impl {
     has.reset();
     upsert.reset();
     erase.reset();
+    // The log folded back and the file left in the rollback mode, so that it opens again where no log can
+    // be made beside it (a folder that later refuses new files). Should another program hold the file,
+    // it stays in write-ahead mode, which loses nothing.
+    if (db != nullptr && writeAhead) sqlite3_exec(db, "PRAGMA journal_mode = DELETE", nullptr, nullptr, nullptr);
+    writeAhead = false;
     if (db != nullptr && sqlite3_close_v2(db) != SQLITE_OK) {
       Log::Error("save store {}: cannot close: {}", path, sqlite3_errmsg(db));
     }
@@ -260,6 +266,7 @@ class KeyValueStore::Impl {
 
   sqlite3* db = nullptr;
   std::string path;
+  bool writeAhead = false;
   Statement select;
   Statement has;
   Statement upsert;
@@ -296,14 +303,14 @@ class KeyValueStore::Impl {
   // every commit stays atomic and survives a crash of the game; a power cut can take back the commits
   // since SQLite last folded the log into the file, never part of one. The browser's file system has no
   // shared memory for the log's index, so it keeps the rollback journal.
-  OpenResult ChooseJournal() const {
+  OpenResult ChooseJournal() {
 #if defined(__EMSCRIPTEN__)
     return {};
 #else
-    if (path == MEMORY_PATH) return {};
     if (sqlite3_exec(db, "PRAGMA journal_mode = WAL; PRAGMA synchronous = NORMAL", nullptr, nullptr, nullptr) !=
         SQLITE_OK)
       return Failure("choosing the journal");
+    writeAhead = true;
     return {};
 #endif
   }
@@ -382,7 +389,7 @@ bool KeyValueStore::Open(const std::string& path) {
   }
 
   const std::string folderProblem = FolderProblem(target);
-  OpenResult opened = impl->Connect(target);
+  OpenResult opened = impl->Connect(target, folderProblem.empty());
   if (opened.outcome == OpenOutcome::Failed) {
     Log::Warning("save store {}: cannot open: {}{}", target, opened.problem,
                  folderProblem.empty() ? "" : "; " + folderProblem);
@@ -398,7 +405,7 @@ bool KeyValueStore::Open(const std::string& path) {
     }
     Log::Warning("save store {}: not a valid save store ({}); moved it to {} and started an empty store", target,
                  opened.problem, *aside);
-    opened = impl->Connect(target);
+    opened = impl->Connect(target, folderProblem.empty());
     if (opened.outcome != OpenOutcome::Ok) {
       Log::Warning("save store {}: cannot start an empty store: {}", target, opened.problem);
       return false;
@@ -411,7 +418,7 @@ bool KeyValueStore::Open(const std::string& path) {
 
 bool KeyValueStore::OpenInMemory() {
   impl->Close();
-  OpenResult opened = impl->Connect(std::string(MEMORY_PATH));
+  OpenResult opened = impl->Connect(std::string(MEMORY_PATH), false);
   if (opened.outcome != OpenOutcome::Ok) {
     Log::Warning("save store {}: cannot open: {}", MEMORY_PATH, opened.problem);
     return false;

@@ -82,6 +82,13 @@ class CrashSafetyTest : public ::testing::Test {
     return text.str();
   }
 
+  /// Whether the run has won its first level and loaded the one after it.
+  bool NextLevelLoaded() const {
+    const std::string log = RunLog();
+    const size_t won = log.find("the level is won");
+    return won != std::string::npos && log.find("Level Loaded Successfully", won) != std::string::npos;
+  }
+
   fs::path SaveFile() const { return folder / "data" / "save.db"; }
 
   /// The whole-file integrity check, read straight through SQLite; "ok" when the file is sound. Opened
@@ -146,6 +153,14 @@ TEST_F(CrashSafetyTest, KilledAtRandomMomentsTheSaveStaysWholeAndProgressNeverGo
     SCOPED_TRACE("run " + std::to_string(run) + ", killed after " + std::to_string(delay) + " ms");
     const pid_t child = Launch(run + 1, 1 << 20);
     ASSERT_GT(child, 0);
+    // Every other run is killed only once it has won its level and loaded the next (which saves the
+    // progress), so that some kills land after a save however slow the build or busy the machine; the
+    // others fall anywhere in start-up and play.
+    if (run % 2 == 1) {
+      const auto deadline = Clock::now() + std::chrono::seconds(120);
+      while (!NextLevelLoaded() && Clock::now() < deadline) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+      ASSERT_TRUE(NextLevelLoaded()) << RunLog();
+    }
     std::this_thread::sleep_for(std::chrono::milliseconds(delay));
     kill(child, SIGKILL);
     int signal = 0;

@@ -13,6 +13,7 @@
 #include "core/remote_config_data.h"
 #include "devtools/autoplay.h"
 #include "devtools/content_checks.h"
+#include "devtools/level_preview.h"
 #include "devtools/run_report.h"
 #include "engine/content/content.h"
 #include "engine/content/project_settings.h"
@@ -29,6 +30,7 @@ namespace {
 
 // The build list that numbers one scene per level from build index 2 (assets/project.json).
 constexpr std::string_view SCENE_MODE_PROFILE = "SceneMode";
+constexpr int PREVIEW_AFTER_FRAMES = 10;
 
 }  // namespace
 
@@ -94,17 +96,30 @@ Engine::GameHooks GameStartup::MakeHooks(GameStartupOptions options) {
                        : nullptr;
   // Made when the world starts, which clears the game's static events, so that its subscriptions hold.
   auto report = std::make_shared<std::unique_ptr<RunReport>>();
-  hooks.start = [options, report, bot](Engine::World& world) {
-    if (!options.reportPath.empty()) {
+  const auto begin = [report, bot](Engine::World& world, const GameStartupOptions& run) {
+    if (!run.reportPath.empty()) {
       *report = std::make_unique<RunReport>();
       (*report)->SetBot(bot.get());
     }
-    return Start(world, options);
+    return Start(world, run);
   };
+  hooks.start = [begin, options](Engine::World& world) { return begin(world, options); };
+  // After a live reload the stored level counters say where the player is; --level has had its turn.
+  GameStartupOptions again = options;
+  again.levelNumber.reset();
+  hooks.restart = [begin, again](Engine::World& world) { return begin(world, again); };
   hooks.checkContent = CheckGameContent;
   auto finished = std::make_shared<bool>(false);
-  hooks.beforeFrame = [bot, report, finished, won = options.finishWon, at = options.finishAfterSeconds,
-                       quitAfter = options.quitAfterLevel](Engine::World& world) {
+  auto previewFailed = std::make_shared<bool>(false);
+  hooks.beforeFrame = [bot, report, finished, previewFailed, won = options.finishWon, at = options.finishAfterSeconds,
+                       quitAfter = options.quitAfterLevel, preview = options.previewPath](Engine::World& world) {
+    // The level, its generated roads, walls and hex road stand after a few frames; nothing moves before
+    // the start tap.
+    if (!preview.empty() && Engine::Time::FrameCount() >= PREVIEW_AFTER_FRAMES) {
+      *previewFailed = !LevelPreview::Capture(world, preview);
+      world.Quit();
+      return;
+    }
     if (bot) bot->Step();
     if (*report) (*report)->Step();
     if (quitAfter > 0) {
@@ -136,7 +151,8 @@ Engine::GameHooks GameStartup::MakeHooks(GameStartupOptions options) {
     if (bot) line += fmt::format(", autoplay ({}) {} ({} taps)", bot->Skill().name, bot->Activity(), bot->Taps());
     return line;
   };
-  hooks.finish = [report, path = options.reportPath](Engine::World&) {
+  hooks.finish = [report, previewFailed, path = options.reportPath](Engine::World&) {
+    if (*previewFailed) return 1;
     if (!*report) return 0;
     std::string error;
     const bool written = (*report)->Write(path, error);

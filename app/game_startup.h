@@ -26,6 +26,9 @@ struct GameStartupOptions {
   std::optional<int> levelNumber;
   /// Where the run report goes when the run ends; empty: no report.
   std::string reportPath;
+  /// Non-empty: once the level is built, write its picture here (LevelPreview) and quit. The run needs
+  /// an offscreen window (RunSettings::offscreen).
+  std::string previewPath;
 };
 
 class GameStartup {

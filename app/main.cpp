@@ -6,6 +6,7 @@
 #include <tuple>
 
 #include "app/game_startup.h"
+#include "app/replays.h"
 #include "devtools/autoplay_skill.h"
 #include "devtools/balance.h"
 #include "engine/app/application.h"
@@ -36,6 +37,9 @@ int main(int argc, char** argv) {
   std::string levels;
   std::string out;
   std::string quitAfterLevel;
+  std::string preview;
+  std::string record;
+  std::string replay;
   const std::vector<Engine::ExtraOption> extra = {
       {"--remote-config", "Remote configuration file (JSON object of key -> value)", &options.remoteConfigPath},
       {"--scene-mode", "on: one scene per level, off: levels from level data (overrides the configuration)",
@@ -45,6 +49,12 @@ int main(int argc, char** argv) {
       {"--finish-after", "Seconds of game time before --finish-level ends the level (default 3)", &finishAfter},
       {"--skill", "How well --autoplay plays: " + AutoplaySkillNames() + " (default good)", &skill},
       {"--level", "Start at this level number of the level list (after the remote level options)", &level},
+      {"--record", "Write a replay of this run to FILE (the seed, frame times, options, store, input, state hashes)",
+       &record},
+      {"--replay",
+       "Play the replay in FILE headless in a scratch store; exit 0 if it matches, 1 if not, 2 if unreadable", &replay},
+      {"--preview", "With --screenshot FILE.png: write a picture of the whole of level N from above and exit",
+       &preview},
       {"--report", "Write the run report (JSON, one entry per level played) to this file when the run ends",
        &options.reportPath},
       {"--quit-after-level", "Quit once level N is done and the next one is set up", &quitAfterLevel},
@@ -55,6 +65,7 @@ int main(int argc, char** argv) {
       {"--out", "--balance: also write the table as CSV to this file", &out},
   };
   if (auto exitCode = Engine::ParseCommandLine(argc, argv, settings, extra)) return *exitCode;
+  if (!replay.empty()) return PlayReplay(replay, settings);
   if (balance) {
     BalanceOptions run;
     run.program = BalanceOptions::ThisProgram(argv[0]);
@@ -129,10 +140,28 @@ int main(int argc, char** argv) {
     }
     options.levelNumber = number;
   }
+  if (!preview.empty()) {
+    const std::optional<int> number = ParseCount(preview);
+    if (!number || settings.screenshotPath.empty()) {
+      std::fprintf(stderr, "--preview: expected a level number and --screenshot FILE.png, got '%s'%s\n",
+                   preview.c_str(), settings.screenshotPath.empty() ? " without --screenshot" : "");
+      return 2;
+    }
+    // The preview takes its own picture; the loop's last-frame screenshot must not overwrite it.
+    options.levelNumber = *number;
+    options.previewPath = settings.screenshotPath;
+    settings.screenshotPath.clear();
+    settings.offscreen = true;
+    settings.headless = true;
+    settings.frames = -1;  // the preview ends the run once it has its picture
+    if (settings.fixedFrameSeconds <= 0) settings.fixedFrameSeconds = 1.0f / 60.0f;
+  }
   options.dataDir = settings.dataDir;
   options.autoplaySeed = static_cast<uint32_t>(settings.seed);
   options.autoplay = settings.autoplay;
   options.developer = settings.developer;
   if (!settings.screenshotPath.empty() && settings.frames < 0) settings.frames = 60;
-  return Engine::RunGame(settings, GameStartup::MakeHooks(std::move(options)));
+  Engine::GameHooks hooks = GameStartup::MakeHooks(options);
+  if (!record.empty()) RecordRun(hooks, record, options, settings);
+  return Engine::RunGame(settings, hooks);
 }

@@ -1,6 +1,7 @@
 #include "engine/app/application.h"
 
 #include <CLI/CLI.hpp>
+#include <algorithm>
 #include <charconv>
 #include <chrono>
 #include <cmath>
@@ -8,10 +9,12 @@
 #include <filesystem>
 #include <iostream>
 
+#include "engine/app/live_reload.h"
 #include "engine/audio/audio_system.h"
 #include "engine/content/content.h"
 #include "engine/content/content_checker.h"
 #include "engine/content/project_settings.h"
+#include "engine/content/schema_writer.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
 #include "engine/core/world.h"
@@ -41,6 +44,21 @@ const CLI::Validator FINITE_POSITIVE_SECONDS(
 
 }  // namespace
 
+std::optional<std::vector<int>> ParseFrameList(std::string_view text) {
+  std::vector<int> frames;
+  for (size_t at = 0; at <= text.size();) {
+    const size_t comma = std::min(text.find(',', at), text.size());
+    int frame = 0;
+    const auto [end, error] = std::from_chars(text.data() + at, text.data() + comma, frame);
+    if (error != std::errc() || end != text.data() + comma || frame < 1) return std::nullopt;
+    frames.push_back(frame);
+    at = comma + 1;
+  }
+  std::sort(frames.begin(), frames.end());
+  frames.erase(std::unique(frames.begin(), frames.end()), frames.end());
+  return frames;
+}
+
 std::optional<int> ParseCommandLine(int argc, char** argv, RunSettings& settings,
                                     const std::vector<ExtraOption>& extra) {
   CLI::App app{"Runner Shooter: a portrait 3D runner shooter"};
@@ -54,9 +72,16 @@ std::optional<int> ParseCommandLine(int argc, char** argv, RunSettings& settings
   app.add_option("--assets", settings.assetsDir, "Content folder")->check(CLI::ExistingDirectory);
   app.add_option("--data-dir", settings.dataDir, "Folder for the save file and event logs");
   app.add_option("--screenshot", settings.screenshotPath, "Render offscreen, write the last frame to this PNG");
+  std::string screenshotAt;
+  app.add_option("--screenshot-at", screenshotAt,
+                 "Render offscreen only these frames (e.g. 60,400,900) and write each to --screenshot-dir");
+  app.add_option("--screenshot-dir", settings.screenshotDir,
+                 "Folder for --screenshot-at's frame-NNNNNN.png files (made when missing; default .)");
   auto* check = app.add_option("--check-content", settings.checkContentDir,
                                "Check every content file under DIR (the assets folder by default) and exit");
   check->expected(0, 1);
+  app.add_option("--schema", settings.schemaDir,
+                 "Write a JSON Schema per content type and per kind of content file into DIR and exit");
   app.add_option("--scene", settings.scenePath,
                  "Open this scene file (relative to the assets folder) instead of the game's start-up");
   for (const ExtraOption& option : extra) {
@@ -72,6 +97,16 @@ std::optional<int> ParseCommandLine(int argc, char** argv, RunSettings& settings
     return app.exit(e);
   }
   settings.seedGiven = app.count("--seed") > 0;
+  if (!screenshotAt.empty()) {
+    std::optional<std::vector<int>> frames = ParseFrameList(screenshotAt);
+    if (!frames) {
+      std::cerr << "--screenshot-at: expected frame numbers of 1 or more separated by commas (60,400,900), got '"
+                << screenshotAt << "'\n";
+      return 2;
+    }
+    settings.screenshotFrames = std::move(*frames);
+    if (settings.frames < 0) settings.frames = settings.screenshotFrames.back();
+  }
   if (settings.assetsDir.empty()) settings.assetsDir = RS_ASSETS_DIR;
   if (check->count() > 0 && settings.checkContentDir.empty()) settings.checkContentDir = settings.assetsDir;
   return std::nullopt;
@@ -142,6 +177,105 @@ void PrintProgress(World& world, const GameHooks& hooks, int frame, int total) {
   Log::Info("{}", line);
 }
 
+enum class PassOutcome { Ended, Reload };
+
+struct Pass {
+  PassOutcome outcome = PassOutcome::Ended;
+  int exitCode = 0;
+};
+
+Pass RunPass(const RunSettings& settings, const GameHooks& hooks, Window* window, LiveReload* reload, bool restarting,
+             int& frame) {
+  World world;
+  Renderer& renderer = world.GetSubsystem<Renderer>();
+  Overlay& overlay = world.GetSubsystem<Overlay>();
+  // Declared after the world, so that it goes first: it unhooks itself from the renderer and overlay.
+  std::unique_ptr<ImGuiOverlay> imgui;
+  if (window && renderer.AttachWindow(*window)) imgui = ImGuiOverlay::Create(*window, renderer, overlay);
+  if (window && !window->IsOffscreen()) world.GetSubsystem<AudioSystem>().OpenDevice();
+  if (reload) overlay.Add(reload);
+  const auto end = [&](Pass pass) {
+    imgui.reset();
+    renderer.DetachWindow();
+    return pass;
+  };
+  const std::function<bool(World&)>& start = restarting && hooks.restart ? hooks.restart : hooks.start;
+  if (!settings.scenePath.empty()) {
+    if (!OpenScene(settings.scenePath)) return end({.exitCode = 1});
+  } else if (start && !start(world)) {
+    return end({.exitCode = 1});
+  }
+  std::vector<InputEvent> input;
+
+  using Clock = std::chrono::steady_clock;
+  auto last = Clock::now();
+  const bool wantScreenshot = !settings.screenshotPath.empty();
+  while (!world.QuitRequested() && StopSignals::Received() == 0 && (settings.frames < 0 || frame < settings.frames)) {
+    float dt = frame < static_cast<int>(settings.frameSeconds.size())
+                   ? settings.frameSeconds[static_cast<size_t>(frame)]
+                   : settings.fixedFrameSeconds;
+    const auto now = Clock::now();
+    if (dt <= 0) {
+      dt = std::chrono::duration<float>(now - last).count();
+      last = now;
+    }
+    if (reload && reload->Poll(std::chrono::duration<double>(now.time_since_epoch()).count())) {
+      Log::Info("live reload: the content checks clean; the game restarts on it");
+      world.Quit();
+      return end({.outcome = PassOutcome::Reload});
+    }
+    input.clear();
+    if (window) {
+      if (!window->PollEvents(input)) break;
+      EventSystem& events = EventSystem::Current();
+      const glm::ivec4 view = window->GetViewRect();
+      events.SetScreenSize(glm::vec2(view.z, view.w));
+      for (const InputEvent& event : input)
+        if (!overlay.Captures(event)) events.Inject(event);
+    }
+    // Offscreen, a frame nobody looks at is not drawn: a run to a few pictures goes at headless speed.
+    const bool pictureHere =
+        std::binary_search(settings.screenshotFrames.begin(), settings.screenshotFrames.end(), frame + 1);
+    if (window && window->IsOffscreen())
+      renderer.SetGpuDrawing(pictureHere || (wantScreenshot && frame + 1 == settings.frames));
+    if (hooks.beforeFrame) hooks.beforeFrame(world);
+    world.Step(dt);
+    if (window && renderer.DrewLastFrame()) window->Present();
+    ++frame;
+    if (pictureHere)
+      renderer.SaveScreenshot(
+          (std::filesystem::path(settings.screenshotDir) / fmt::format("frame-{:06d}.png", frame)).string());
+    if (settings.progressEveryFrames > 0 && frame % settings.progressEveryFrames == 0)
+      PrintProgress(world, hooks, frame, settings.frames);
+  }
+  if (const int signal = StopSignals::Received(); signal != 0)
+    Log::Warning("run stopped by signal {} ({}) after {} frames", signal, signal == SIGTERM ? "SIGTERM" : "SIGINT",
+                 frame);
+  int exitCode = hooks.finish ? hooks.finish(world) : 0;
+  world.Quit();
+  Log::Info("run ended after {} frames, {:.2f} s of game time", frame, Time::TimeAsDouble());
+  const auto missed = std::upper_bound(settings.screenshotFrames.begin(), settings.screenshotFrames.end(), frame);
+  if (missed != settings.screenshotFrames.end())
+    Log::Warning("--screenshot-at: the run ended after frame {}; frame {} and later were not taken", frame, *missed);
+  if (wantScreenshot) {
+    // The run may have ended before the frame it expected to draw last.
+    if (!renderer.DrewLastFrame()) {
+      renderer.SetGpuDrawing(true);
+      renderer.Render();
+    }
+    if (renderer.SaveScreenshot(settings.screenshotPath)) {
+      const FrameStats& stats = renderer.GetStats();
+      const UiRenderer* ui = world.FindSubsystem<UiRenderer>();
+      Log::Info("screenshot written to {} (last frame: 3D {} draw calls, {} triangles, {} instances; UI {} draw calls)",
+                settings.screenshotPath, stats.drawCalls, stats.triangles, stats.instances,
+                ui ? ui->GetStats().drawCalls : 0);
+    } else if (exitCode == 0) {
+      exitCode = 1;
+    }
+  }
+  return end({.exitCode = exitCode});
+}
+
 }  // namespace
 
 int RunGame(const RunSettings& settings, const GameHooks& hooks) {
@@ -152,6 +286,16 @@ int RunGame(const RunSettings& settings, const GameHooks& hooks) {
     const int problems = CheckContent(settings.checkContentDir, std::cout, hooks.checkContent);
     std::cout << (problems == 0 ? "content checks clean\n" : fmt::format("{} content problem(s)\n", problems));
     return problems == 0 ? 0 : 1;
+  }
+  if (!settings.schemaDir.empty()) {
+    std::string error;
+    const int written = WriteContentSchemas(settings.schemaDir, error);
+    if (written < 0) {
+      std::cerr << "--schema: " << error << "\n";
+      return 1;
+    }
+    std::cout << written << " schemas written to " << settings.schemaDir << "\n";
+    return 0;
   }
   if (!settings.dataDir.empty()) {
     std::error_code error;
@@ -167,77 +311,30 @@ int RunGame(const RunSettings& settings, const GameHooks& hooks) {
                         : static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()));
   // A window when there is one to show, or an offscreen one for a screenshot; headless runs draw nothing.
   std::unique_ptr<Window> window;
-  const bool wantScreenshot = !settings.screenshotPath.empty();
-  if (!settings.headless || wantScreenshot) {
+  const bool offscreen = !settings.screenshotPath.empty() || !settings.screenshotFrames.empty() || settings.offscreen;
+  if (!settings.headless || offscreen) {
     window = Window::Open(
-        {.offscreen = wantScreenshot, .iconPath = (std::filesystem::path(settings.assetsDir) / "icon.png").string()});
-    if (!window && wantScreenshot) {
-      Log::Error("--screenshot: no GL context could be made; nothing was written");
+        {.offscreen = offscreen, .iconPath = (std::filesystem::path(settings.assetsDir) / "icon.png").string()});
+    if (!window && offscreen) {
+      Log::Error("offscreen drawing: no GL context could be made; no picture was written");
       return 1;
     }
     if (!window) Log::Warning("no window could be opened; running headless");
   }
-  World world;
-  Renderer& renderer = world.GetSubsystem<Renderer>();
-  Overlay& overlay = world.GetSubsystem<Overlay>();
-  // Declared after the world, so that it goes first: it unhooks itself from the renderer and overlay.
-  std::unique_ptr<ImGuiOverlay> imgui;
-  if (window && renderer.AttachWindow(*window)) imgui = ImGuiOverlay::Create(*window, renderer, overlay);
-  if (window && !window->IsOffscreen()) world.GetSubsystem<AudioSystem>().OpenDevice();
-  if (!settings.scenePath.empty()) {
-    if (!OpenScene(settings.scenePath)) return 1;
-  } else if (hooks.start && !hooks.start(world)) {
-    return 1;
+  if (!settings.screenshotFrames.empty()) {
+    std::error_code error;
+    std::filesystem::create_directories(settings.screenshotDir, error);
   }
-  std::vector<InputEvent> input;
-
-  using Clock = std::chrono::steady_clock;
-  auto last = Clock::now();
+  std::unique_ptr<LiveReload> reload;
+  if (settings.liveReload.value_or(window && !window->IsOffscreen()))
+    reload = std::make_unique<LiveReload>(settings.assetsDir, hooks.checkContent);
   int frame = 0;
   const StopSignals stopSignals;
-  while (!world.QuitRequested() && StopSignals::Received() == 0 && (settings.frames < 0 || frame < settings.frames)) {
-    float dt = settings.fixedFrameSeconds;
-    if (dt <= 0) {
-      const auto now = Clock::now();
-      dt = std::chrono::duration<float>(now - last).count();
-      last = now;
-    }
-    input.clear();
-    if (window) {
-      if (!window->PollEvents(input)) break;
-      EventSystem& events = EventSystem::Current();
-      const glm::ivec4 view = window->GetViewRect();
-      events.SetScreenSize(glm::vec2(view.z, view.w));
-      for (const InputEvent& event : input)
-        if (!overlay.Captures(event)) events.Inject(event);
-    }
-    if (hooks.beforeFrame) hooks.beforeFrame(world);
-    world.Step(dt);
-    if (window) window->Present();
-    ++frame;
-    if (settings.progressEveryFrames > 0 && frame % settings.progressEveryFrames == 0)
-      PrintProgress(world, hooks, frame, settings.frames);
+  // Each pass is one world; a live reload ends it and builds the game again from the saved content.
+  for (bool restarting = false;; restarting = true) {
+    const Pass pass = RunPass(settings, hooks, window.get(), reload.get(), restarting, frame);
+    if (pass.outcome != PassOutcome::Reload) return pass.exitCode;
   }
-  if (const int signal = StopSignals::Received(); signal != 0)
-    Log::Warning("run stopped by signal {} ({}) after {} frames", signal, signal == SIGTERM ? "SIGTERM" : "SIGINT",
-                 frame);
-  int exitCode = hooks.finish ? hooks.finish(world) : 0;
-  world.Quit();
-  Log::Info("run ended after {} frames, {:.2f} s of game time", frame, Time::TimeAsDouble());
-  if (wantScreenshot) {
-    if (renderer.SaveScreenshot(settings.screenshotPath)) {
-      const FrameStats& stats = renderer.GetStats();
-      const UiRenderer* ui = world.FindSubsystem<UiRenderer>();
-      Log::Info("screenshot written to {} (last frame: 3D {} draw calls, {} triangles, {} instances; UI {} draw calls)",
-                settings.screenshotPath, stats.drawCalls, stats.triangles, stats.instances,
-                ui ? ui->GetStats().drawCalls : 0);
-    } else if (exitCode == 0) {
-      exitCode = 1;
-    }
-  }
-  imgui.reset();
-  renderer.DetachWindow();
-  return exitCode;
 }
 
 }  // namespace Engine

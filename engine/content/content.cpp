@@ -1,6 +1,7 @@
 #include "engine/content/content.h"
 
 #include <fmt/format.h>
+#include <fnmatch.h>
 
 #include <algorithm>
 #include <cassert>
@@ -81,6 +82,16 @@ Content::~Content() {
   if (!World::Exists()) return;
   for (auto& [path, entry] : templates)
     if (GameObject* root = entry.root.Get()) World::Current().DestroyImmediate(root);
+}
+
+std::string Content::MissingFile(std::string_view assetPath) const {
+  std::string message = fmt::format("file '{}' not found", assetPath);
+  const std::string path(assetPath);
+  for (const GeneratedFiles& generated : generatedFiles)
+    if (fnmatch(generated.files.c_str(), path.c_str(), FNM_PATHNAME) == 0)
+      return message + fmt::format(": it is made by the build ({}); build the game once (./play or tools/build)",
+                                   generated.madeBy);
+  return message;
 }
 
 Content& Content::Current() { return World::Current().GetSubsystem<Content>(); }
@@ -216,7 +227,7 @@ std::optional<json> ContentAccess::ReadJson(Content& content, const std::string&
   const auto full = ResolveAssetPath(content.assetsDir, assetPath, &error);
   if (!full) return fail(error);
   std::error_code ec;
-  if (!fs::exists(*full, ec)) return fail("file '" + assetPath + "' not found");
+  if (!fs::exists(*full, ec)) return fail(content.MissingFile(assetPath));
   if (!fs::is_regular_file(*full, ec)) return fail("'" + assetPath + "' is not a file");
   std::ifstream in(*full, std::ios::binary);
   std::ostringstream text;
@@ -313,7 +324,7 @@ Asset* ContentAccess::AssetForReference(FileContext& site, std::string_view give
       const auto full = ResolveAssetPath(content.assetsDir, *path, &error);
       if (!full) return problem(error);
       std::error_code ec;
-      if (!fs::is_regular_file(*full, ec)) return problem("file '" + *path + "' not found");
+      if (!fs::is_regular_file(*full, ec)) return problem(content.MissingFile(*path));
       std::unique_ptr<Asset> asset;
       try {
         asset = loader->second(*full, *path);

@@ -20,6 +20,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/content/project_settings.h"
 #include "engine/core/asset.h"
 #include "engine/core/game_object.h"
 #include "engine/core/world.h"
@@ -79,6 +80,11 @@ class Content final : public Subsystem {
   /// False when any problem was reported (the record may then be partly read).
   bool ReadRecord(std::string_view source, std::string_view text, const TypeInfo& type, void* record);
 
+  /// The files the build makes (from project.json), so that a missing one says how it is made.
+  void SetGeneratedFiles(std::vector<GeneratedFiles> files) { generatedFiles = std::move(files); }
+  /// "file 'sounds/shot.wav' not found", and for a file the build makes, by what.
+  std::string MissingFile(std::string_view assetPath) const;
+
   /// Every problem reported since the last ClearProblems(), as logged.
   const std::vector<std::string>& Problems() const { return problems; }
   void ClearProblems() { problems.clear(); }
@@ -103,6 +109,7 @@ class Content final : public Subsystem {
   std::vector<std::string> templateStack;                          ///< templates being built, outermost first
   std::unordered_map<std::string, std::unique_ptr<Asset>> assets;  ///< null: failed to load
   std::vector<std::string> problems;
+  std::vector<GeneratedFiles> generatedFiles;
 };
 
 }  // namespace Engine

@@ -15,12 +15,9 @@ namespace Engine {
 
 namespace fs = std::filesystem;
 
-int CheckContent(const std::string& assetsDir, std::ostream& out, const std::function<void(Content&)>& gameChecks) {
+ContentCheck FindContentProblems(const std::string& assetsDir, const std::function<void(Content&)>& gameChecks) {
   std::error_code ec;
-  if (!fs::is_directory(assetsDir, ec)) {
-    out << assetsDir << ": not a folder\n";
-    return 1;
-  }
+  if (!fs::is_directory(assetsDir, ec)) return {.problems = {assetsDir + ": not a folder"}};
   std::unique_ptr<World> ownWorld;
   if (!World::Exists()) ownWorld = std::make_unique<World>();
   Content content(assetsDir);
@@ -46,7 +43,7 @@ int CheckContent(const std::string& assetsDir, std::ostream& out, const std::fun
     if (it->is_regular_file(ec)) files.push_back(fs::relative(it->path(), assetsDir, ec).generic_string());
   }
   std::sort(files.begin(), files.end());
-  int checked = 0;
+  ContentCheck result;
   for (const std::string& file : files) {
     switch (ContentKindOf(file)) {
       case ContentFileKind::Project:
@@ -67,15 +64,23 @@ int CheckContent(const std::string& assetsDir, std::ostream& out, const std::fun
         content.LoadAsset(file);
         break;
     }
-    ++checked;
+    ++result.filesChecked;
   }
   if (gameChecks) gameChecks(content);
 
   for (int i = 0; i < Layers::COUNT; ++i) Layers::SetName(i, oldLayers[static_cast<size_t>(i)]);
   Tags::Set(oldTags);
-  for (const std::string& problem : content.Problems()) out << problem << "\n";
-  const int count = static_cast<int>(content.Problems().size());
-  out << checked << " files checked, " << count << (count == 1 ? " problem" : " problems") << "\n";
+  result.problems = content.Problems();
+  return result;
+}
+
+int CheckContent(const std::string& assetsDir, std::ostream& out, const std::function<void(Content&)>& gameChecks) {
+  const ContentCheck check = FindContentProblems(assetsDir, gameChecks);
+  for (const std::string& problem : check.problems) out << problem << "\n";
+  const int count = static_cast<int>(check.problems.size());
+  // A folder that is not there is one line, with nothing checked to sum up.
+  if (check.filesChecked == 0 && count > 0) return count;
+  out << check.filesChecked << " files checked, " << count << (count == 1 ? " problem" : " problems") << "\n";
   return count;
 }
 

@@ -5,10 +5,20 @@
 #include <functional>
 #include <ostream>
 #include <string>
+#include <vector>
 
 namespace Engine {
 
 class Content;
+
+struct ContentCheck {
+  std::vector<std::string> problems;  ///< "file: pointer: what is wrong", once each
+  int filesChecked = 0;
+};
+
+/// Reads every content file under `assetsDir` as CheckContent does and returns what it found, printing
+/// nothing (the problems are logged as warnings as they are found).
+ContentCheck FindContentProblems(const std::string& assetsDir, const std::function<void(Content&)>& gameChecks = {});
 
 /// Checks project.json, every scene, template and data asset (and every file a registered loader
 /// reads) under `assetsDir`; prints one line per problem and a summary to `out`. Returns the number

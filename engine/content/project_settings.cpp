@@ -62,6 +62,29 @@ void ReadProfiles(FileContext& file, const json& profiles, ProjectSettings& sett
     ReadScenes(file, list, ChildPointer("/buildProfiles", name), settings.buildProfiles[name]);
 }
 
+void ReadGenerated(FileContext& file, const json& list, ProjectSettings& settings) {
+  const auto text = [](const json& entry, const char* key) -> const std::string* {
+    const auto found = entry.find(key);
+    return found != entry.end() && found->is_string() && !found->get_ref<const std::string&>().empty()
+               ? &found->get_ref<const std::string&>()
+               : nullptr;
+  };
+  if (!list.is_array()) {
+    file.Report("/generatedFiles", "expected a list of {\"files\", \"madeBy\"}, got " + Describe(list));
+    return;
+  }
+  for (size_t i = 0; i < list.size(); ++i) {
+    const std::string* files = list[i].is_object() ? text(list[i], "files") : nullptr;
+    const std::string* madeBy = list[i].is_object() ? text(list[i], "madeBy") : nullptr;
+    if (!files || !madeBy) {
+      file.Report(ChildPointer("/generatedFiles", i),
+                  "expected {\"files\": \"folder/*.ext\", \"madeBy\": \"tool\"}, got " + Describe(list[i]));
+      continue;
+    }
+    settings.generatedFiles.push_back({*files, *madeBy});
+  }
+}
+
 void ReadLayers(FileContext& file, const json& list, ProjectSettings& settings) {
   if (!list.is_array() || list.size() > Layers::COUNT) {
     file.Report("/layers", fmt::format("expected a list of at most {} layer names (\"\" for unused), got {}",
@@ -151,10 +174,13 @@ bool ReadProjectSettings(Content& content, ProjectSettings& settings) {
       } else {
         settings.fixedDeltaSeconds = value.get<float>();
       }
+    } else if (key == "generatedFiles") {
+      ReadGenerated(file, value, settings);
     } else if (key != "layers") {
       file.Report(ChildPointer("", key), "unknown key '" + key + "'");
     }
   }
+  content.SetGeneratedFiles(settings.generatedFiles);
   return true;
 }
 

@@ -21,6 +21,13 @@ struct BuildSceneInfo {
   std::string path;  ///< relative to the assets folder
 };
 
+/// Files the build makes into the assets folder (not kept with the content), so that a missing one
+/// is explained: "sounds/*.wav" made by "tools/sfx (sfx-gen)".
+struct GeneratedFiles {
+  std::string files;   ///< a pattern relative to the assets folder; '*' matches within one folder
+  std::string madeBy;  ///< the tool, as a developer finds it
+};
+
 struct ProjectSettings {
   std::vector<BuildSceneInfo> scenes;  ///< by build index
   std::map<std::string, std::vector<BuildSceneInfo>, std::less<>> buildProfiles;
@@ -28,10 +35,12 @@ struct ProjectSettings {
   std::array<std::string, Layers::COUNT> layers{"Default", "TransparentFX", "Ignore Raycast", "", "Water", "UI"};
   std::vector<std::pair<int, int>> ignoredCollisions;  ///< layer pairs that never touch
   float fixedDeltaSeconds = 0.02f;
+  std::vector<GeneratedFiles> generatedFiles;
 };
 
-/// Reads project.json from the content's folder into `settings`. Problems are reported through the
-/// content; a broken entry keeps its default. False when the file cannot be read at all.
+/// Reads project.json from the content's folder into `settings`, and tells the content which files the
+/// build makes (Content::SetGeneratedFiles). Problems are reported through the content; a broken entry
+/// keeps its default. False when the file cannot be read at all.
 bool ReadProjectSettings(Content& content, ProjectSettings& settings);
 
 /// Sets layers, the collision matrix, tags and the fixed step, and gives the running world a build

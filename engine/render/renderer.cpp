@@ -203,7 +203,8 @@ void Renderer::Render() {
   }
   ProjectShadows(u.lightDirection);
 
-  if (backend) {
+  const bool gpu = backend && gpuDrawing;
+  if (gpu) {
     const Color sky = camera ? camera->backgroundColor : settings.skyColor;
     backend->BeginFrame(lastView.viewSize, sky, window->GetSettings().msaaSamples);
     u.viewProjection = lastView.viewProjection;
@@ -218,7 +219,7 @@ void Renderer::Render() {
     backend->Draw(batches, instances, groundShadows, u, stats);
   }
 
-  const RenderContext context{lastView.viewSize, camera ? &lastView : nullptr, backend != nullptr};
+  const RenderContext context{lastView.viewSize, camera ? &lastView : nullptr, gpu};
   for (size_t i = 0; i < overlays.size(); ++i) {
     try {
       overlays[i].pass(context);
@@ -226,7 +227,8 @@ void Renderer::Render() {
       Log::Error("renderer: overlay pass {} failed: {}", overlays[i].id, e.what());
     }
   }
-  if (backend) backend->EndFrame(window->GetDrawableSize(), window->GetViewRect());
+  if (gpu) backend->EndFrame(window->GetDrawableSize(), window->GetViewRect());
+  drewLastFrame = gpu;
 }
 
 bool Renderer::ReadPixels(std::vector<uint8_t>& rgba, glm::ivec2& size) {
@@ -244,8 +246,13 @@ bool Renderer::SaveScreenshot(const std::string& pngPath) {
     Log::Warning("{}: no screenshot: nothing has been drawn yet", pngPath);
     return false;
   }
-  if (!stbi_write_png(pngPath.c_str(), size.x, size.y, 4, rgba.data(), size.x * 4)) {
-    Log::Warning("{}: screenshot could not be written", pngPath);
+  return WritePng(pngPath, rgba, size);
+}
+
+bool WritePng(const std::string& pngPath, const std::vector<uint8_t>& rgba, glm::ivec2 size) {
+  if (size.x <= 0 || size.y <= 0 || rgba.size() < static_cast<size_t>(size.x) * static_cast<size_t>(size.y) * 4 ||
+      !stbi_write_png(pngPath.c_str(), size.x, size.y, 4, rgba.data(), size.x * 4)) {
+    Log::Warning("{}: the picture could not be written", pngPath);
     return false;
   }
   Log::Info("screenshot: {} ({} x {})", pngPath, size.x, size.y);

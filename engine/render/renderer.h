@@ -74,6 +74,11 @@ class Renderer final : public Subsystem {
   bool AttachWindow(Window& window);
   void DetachWindow();
   bool IsGpu() const { return backend != nullptr; }
+  /// Off: frames are collected and batched as in null mode but not drawn, and the window keeps its last
+  /// picture (runs that only want a few frames' pictures). On by default.
+  void SetGpuDrawing(bool on) { gpuDrawing = on; }
+  /// Whether the last Render drew through the GPU, so that ReadPixels shows it.
+  bool DrewLastFrame() const { return drewLastFrame; }
 
   RenderSettings settings;
   const FrameStats& GetStats() const { return stats; }
@@ -147,6 +152,11 @@ class Renderer final : public Subsystem {
   bool warnedNoCamera = false;
   Window* window = nullptr;
   std::unique_ptr<GlBackend> backend;
+  bool gpuDrawing = true;
+  bool drewLastFrame = false;
 };
+
+/// Writes `rgba` (rows from the top, 4 bytes per pixel) as a PNG; false (logged) when it cannot.
+bool WritePng(const std::string& pngPath, const std::vector<uint8_t>& rgba, glm::ivec2 size);
 
 }  // namespace Engine

@@ -272,6 +272,11 @@ class KeyValueStore::Impl {
   Statement upsert;
   Statement erase;
 
+  /// Every row, in key order (Entries).
+  Statement PrepareListing(int& result) const {
+    return Prepare("SELECT key, type, value FROM kv ORDER BY key", result);
+  }
+
  private:
   OpenResult Failure(std::string_view doing) const {
     int code = sqlite3_extended_errcode(db);
@@ -470,6 +475,50 @@ std::string KeyValueStore::GetString(std::string_view key, std::string_view defa
   StatementUse use(impl->select.get());
   if (!impl->Find(key, StoredType::String)) return std::string(defaultValue);
   return ColumnText(use.statement, 1);
+}
+
+std::vector<StoredValue> KeyValueStore::Entries() const {
+  std::vector<StoredValue> entries;
+  if (!impl->Ready("list", "every key")) return entries;
+  int result = SQLITE_OK;
+  Statement rows = impl->PrepareListing(result);
+  // A row the typed reads would refuse (another storage class, out of range, an unknown type) is left
+  // out, so that whoever fills a store from the list reads the same values back, defaults included.
+  while (result == SQLITE_OK && sqlite3_step(rows.get()) == SQLITE_ROW) {
+    sqlite3_stmt* row = rows.get();
+    const int storageClass = sqlite3_column_type(row, 2);
+    StoredValue entry{.key = ColumnText(row, 0), .value = 0};
+    switch (static_cast<StoredType>(sqlite3_column_int(row, 1))) {
+      case StoredType::Int: {
+        const sqlite3_int64 number = sqlite3_column_int64(row, 2);
+        if (storageClass != SQLITE_INTEGER || number < INT_MIN || number > INT_MAX) continue;
+        entry.value = static_cast<int>(number);
+        break;
+      }
+      case StoredType::Float: {
+        if (storageClass == SQLITE_NULL) {
+          entry.value = std::numeric_limits<float>::quiet_NaN();
+          break;
+        }
+        const double number = sqlite3_column_double(row, 2);
+        if (storageClass != SQLITE_FLOAT || (std::isfinite(number) && std::fabs(number) > FLT_MAX)) continue;
+        entry.value = static_cast<float>(number);
+        break;
+      }
+      case StoredType::Bool:
+        if (storageClass != SQLITE_INTEGER) continue;
+        entry.value = sqlite3_column_int64(row, 2) != 0;
+        break;
+      case StoredType::String:
+        if (storageClass != SQLITE_TEXT) continue;
+        entry.value = ColumnText(row, 2);
+        break;
+      default:
+        continue;
+    }
+    entries.push_back(std::move(entry));
+  }
+  return entries;
 }
 
 bool KeyValueStore::SetInt(std::string_view key, int value) {

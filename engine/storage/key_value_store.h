@@ -7,6 +7,8 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <variant>
+#include <vector>
 
 namespace Engine {
 
@@ -16,6 +18,12 @@ struct ValueRange;
 template <class T>
 concept StoreValue =
     std::same_as<T, int> || std::same_as<T, float> || std::same_as<T, bool> || std::same_as<T, std::string>;
+
+/// One value of the store as it is kept: its key and its typed value.
+struct StoredValue {
+  std::string key;
+  std::variant<int, float, bool, std::string> value;
+};
 
 class KeyValueStore {
  public:
@@ -56,6 +64,8 @@ class KeyValueStore {
   bool SetString(std::string_view key, std::string_view value);
 
   bool HasKey(std::string_view key) const;
+  /// Every stored value by key, in key order, with its type; empty when the store is not open.
+  std::vector<StoredValue> Entries() const;
   /// Removes every key and commits; the store stays open and usable.
   bool DeleteAll();
 

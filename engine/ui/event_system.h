@@ -53,6 +53,8 @@ class EventSystem final : public Subsystem {
   void InjectKey(int keyCode, bool down = true);
   /// Typed text (UTF-8); longer text is split into several events.
   void InjectText(std::string_view utf8);
+  /// What was injected since the last BeforeUpdate, in order (a recording of a run's input reads it).
+  const std::vector<InputEvent>& Pending() const { return pending; }
 
   /// The game view in pixels; canvases follow a change at the next layout.
   void SetScreenSize(glm::vec2 pixels) { screenSize = pixels; }

@@ -9,18 +9,14 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#include <algorithm>
-#include <array>
-#include <cmath>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
-#include <tuple>
 #include <vector>
 
 #include "app/game_startup.h"
+#include "devtools/state_hash.h"
 #include "engine/app/application.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
@@ -35,61 +31,17 @@ namespace {
 constexpr int FRAMES = 900;
 
 struct RunResult {
-  uint64_t hash = 1469598103934665603ull;
+  uint64_t hash = 0;
   int objects = 0;
   int volleys = 0;
 };
 
-void Mix(uint64_t& hash, uint64_t value) {
-  for (int i = 0; i < 8; ++i) {
-    hash ^= (value >> (8 * i)) & 0xff;
-    hash *= 1099511628211ull;
-  }
-}
-
-struct ObjectState {
-  std::string path;
-  std::array<int64_t, 6> pose{};
-
-  bool operator<(const ObjectState& other) const { return std::tie(path, pose) < std::tie(other.path, other.pose); }
-};
-
-/// The names from the root down, "/"-separated.
-std::string HierarchyPath(const Engine::Transform* transform) {
-  std::string path;
-  for (const Engine::Transform* at = transform; at; at = at->GetParent()) path.insert(0, "/" + at->GetGameObject()->GetName());
-  return path;
-}
-
-/// Every active object's hierarchy path and pose, to a tenth of a millimetre. The objects are hashed in
-/// an order of their own (path, then pose), so the order in which they were created (clones, pools)
-/// does not move the hash; what they are and where they stand does.
 void HashWorld(RunResult& result) {
-  std::vector<ObjectState> states;
-  for (Engine::Transform* transform : Engine::FindObjectsOfType<Engine::Transform>()) {
-    ObjectState state{.path = HierarchyPath(transform)};
-    const glm::vec3 p = transform->GetPosition();
-    const glm::vec3 e = transform->GetEulerAngles();
-    const float values[] = {p.x, p.y, p.z, e.x, e.y, e.z};
-    for (size_t i = 0; i < state.pose.size(); ++i) state.pose[i] = std::llround(values[i] * 1e4);
-    states.push_back(std::move(state));
-  }
-  std::sort(states.begin(), states.end());
-  for (const ObjectState& state : states) {
-    for (char c : state.path) Mix(result.hash, static_cast<unsigned char>(c));
-    // A separator no name holds keeps "a" + "bc" apart from "ab" + "c".
-    Mix(result.hash, 0);
-    for (int64_t v : state.pose) Mix(result.hash, static_cast<uint64_t>(v));
-  }
-  result.objects = static_cast<int>(states.size());
+  result.hash = StateHash::OfWorld(&result.objects);
   if (auto* shooting = Engine::FindObjectOfType<ShootingManager>()) result.volleys = shooting->volleysFired;
 }
 
-std::string Hex(uint64_t hash) {
-  std::ostringstream text;
-  text << std::hex << hash;
-  return text.str();
-}
+std::string Hex(uint64_t hash) { return StateHash::Hex(hash); }
 
 /// The first word of the committed file; empty when it cannot be read.
 std::string ExpectedHash() {

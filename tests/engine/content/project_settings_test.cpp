@@ -98,6 +98,7 @@ TEST_F(ProjectTest, BrokenProjectEntriesAreReportedAndKeepTheirPlaces) {
     "layers": ["Default", "Default"],
     "ignoreCollisions": [["Default", "Nowhere"]],
     "fixedTimeStep": 0,
+    "generatedFiles": [{"files": "sounds/*.wav"}],
     "extra": 1
   })");
   ASSERT_TRUE(LoadProjectSettings());
@@ -109,6 +110,7 @@ TEST_F(ProjectTest, BrokenProjectEntriesAreReportedAndKeepTheirPlaces) {
            "project.json: /ignoreCollisions/0/1: unknown layer 'Nowhere'",
            "project.json: /fixedTimeStep: expected seconds between 0.0001 and 1, got 0",
            "project.json: /extra: unknown key 'extra'",
+           R"(project.json: /generatedFiles/0: expected {"files": "folder/*.ext", "madeBy": "tool"})",
        })
     EXPECT_NE(text.find(expected), std::string::npos) << expected << "\n" << text;
   EXPECT_EQ(world->SceneCount(), 3) << "build indices after a broken entry stay as written";
@@ -148,6 +150,25 @@ TEST_F(ProjectTest, ResourcesAreFoundByNameAndNonJsonFilesThroughTheirLoader) {
   EXPECT_TRUE(log.Contains("resource 'Missing' not found"));
   EXPECT_EQ(Resources::Load("../project"), nullptr);
   EXPECT_TRUE(log.Contains("resource '../project': the name leaves the resources folder"));
+}
+
+TEST_F(ProjectTest, AMissingFileThatTheBuildMakesSaysSo) {
+  Write("project.json", R"({"generatedFiles": [{"files": "data/made/*.json", "madeBy": "tools/maker"}]})");
+  Write("scenes/uses.scene.json", R"({"objects": [
+    {"components": [{"type": "CtBarrel", "data": "data/made/gun.json"}]},
+    {"components": [{"type": "CtBarrel", "data": "data/made/deeper/gun.json"}]},
+    {"components": [{"type": "CtBarrel", "data": "data/kept/gun.json"}]}]})");
+  std::ostringstream out;
+  EXPECT_EQ(CheckContent(dir.string(), out), 3);
+  const std::string text = out.str();
+  for (const char* expected : {
+           "/objects/0/components/0/data: file 'data/made/gun.json' not found: it is made by the build "
+           "(tools/maker); build the game once (./play or tools/build)\n",
+           // A pattern's '*' stays within its folder.
+           "/objects/1/components/0/data: file 'data/made/deeper/gun.json' not found\n",
+           "/objects/2/components/0/data: file 'data/kept/gun.json' not found\n",
+       })
+    EXPECT_NE(text.find(expected), std::string::npos) << expected << "\n" << text;
 }
 
 TEST_F(ProjectTest, TheCheckerReportsEveryProblemOfEveryFile) {

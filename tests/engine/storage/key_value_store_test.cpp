@@ -314,6 +314,32 @@ TEST_F(KeyValueStoreTest, ValueThatDoesNotMatchItsTypeWarnsAndGivesTheDefault) {
   }
 }
 
+TEST_F(KeyValueStoreTest, EntriesListWhatTheTypedReadsGiveInKeyOrder) {
+  {
+    KeyValueStore store;
+    ASSERT_TRUE(store.Open(file.string()));
+    store.SetString("name", "Ada");
+    store.SetInt("coins", -12);
+    store.SetBool("sound", false);
+    store.SetFloat("volume", 0.25f);
+  }
+  RunSql(file,
+         "INSERT INTO kv VALUES('textAsInt', 1, 'seven'), ('hugeInt', 1, 9000000000),"
+         "('hugeFloat', 2, 1e300), ('unknownType', 9, 1)");
+  KeyValueStore store;
+  ASSERT_TRUE(store.Open(file.string()));
+  const std::vector<StoredValue> entries = store.Entries();
+  std::vector<std::string> keys;
+  for (const StoredValue& entry : entries) keys.push_back(entry.key);
+  EXPECT_EQ(keys, (std::vector<std::string>{"coins", "name", "sound", "volume"}))
+      << "values no read gives are left out";
+  ASSERT_EQ(entries.size(), 4u);
+  EXPECT_EQ(std::get<int>(entries[0].value), -12);
+  EXPECT_EQ(std::get<std::string>(entries[1].value), "Ada");
+  EXPECT_EQ(std::get<bool>(entries[2].value), false);
+  EXPECT_EQ(std::get<float>(entries[3].value), 0.25f);
+}
+
 TEST_F(KeyValueStoreTest, DeleteAllEmptiesTheStoreWhichKeepsWorkingAndPersisting) {
   {
     KeyValueStore store;

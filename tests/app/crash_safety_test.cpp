@@ -46,6 +46,8 @@ class CrashSafetyTest : public ::testing::Test {
         "--seed",   std::to_string(seed), "--frames",   std::to_string(frames), "--finish-level",
         "won",      "--finish-after",     "1",          "--data-dir",           (folder / "data").string()};
     const std::string logPath = (folder / "run.log").string();
+    // Gone until the child makes it anew, so that a read never takes the last run's log for this one's.
+    fs::remove(logPath);
     const pid_t child = fork();
     if (child == 0) {
       if (FILE* out = std::freopen(logPath.c_str(), "w", stdout)) dup2(fileno(out), STDERR_FILENO);

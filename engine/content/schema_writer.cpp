@@ -103,7 +103,15 @@ json ValueSchema(const ValueType& type, const std::string& typesPrefix) {
 /// The fields of `type` (its bases' first) as schema properties; in a file under types/.
 json TypeSchema(const TypeInfo& type) {
   json properties = json::object();
-  type.ForEachField([&](const FieldInfo& field) { properties[field.name] = ValueSchema(*field.type, ""); });
+  type.ForEachField([&](const FieldInfo& field) {
+    json property = ValueSchema(*field.type, "");
+    // The same bounds the content reader holds the field to, so the editor marks what the game refuses.
+    if (field.range) {
+      property["minimum"] = field.range->min;
+      property["maximum"] = field.range->max;
+    }
+    properties[field.name] = std::move(property);
+  });
   json schema = {{"$schema", DRAFT}, {"title", type.shortName}, {"type", "object"}};
   switch (type.category) {
     case TypeCategory::Component:

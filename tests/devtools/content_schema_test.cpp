@@ -157,12 +157,19 @@ TEST_F(ContentSchemaTest, TheSchemasRefuseWhatTheGameRefuses) {
        R"({"components": [{"type": "Canvas", "renderMode": "Overlay"}]})"},
       {"a scene's object deep down", "scene.schema.json",
        R"({"objects": [{"children": [{"components": [{"type": "Camera", "fieldOfVew": 60}]}]}]})"},
+      {"a count above its range", "template.schema.json",
+       R"({"components": [{"type": "StraightPartGenerator", "roadCount": 201}]})"},
+      {"a rate below its range", "data.schema.json", R"({"type": "ShootingData", "initialFireRate": -0.5})"},
   };
   for (const Case& c : cases) EXPECT_NE(validator.Check(json::parse(c.text), c.schema), "") << c.what;
   EXPECT_EQ(validator.Check(json::parse(R"({"components": [{"type": "Canvas", "renderMode": "WorldSpace"}]})"),
                             "template.schema.json"),
             "")
       << "the same entry spelt right";
+  EXPECT_EQ(validator.Check(json::parse(R"({"components": [{"type": "StraightPartGenerator", "roadCount": 200}]})"),
+                            "template.schema.json"),
+            "")
+      << "a count at the top of its range";
 }
 
 }  // namespace

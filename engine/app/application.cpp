@@ -7,6 +7,7 @@
 #include <cmath>
 #include <csignal>
 #include <filesystem>
+#include <fstream>
 #include <iostream>
 
 #include "engine/app/live_reload.h"
@@ -14,6 +15,7 @@
 #include "engine/content/content.h"
 #include "engine/content/content_checker.h"
 #include "engine/content/project_settings.h"
+#include "engine/content/scene_dump.h"
 #include "engine/content/schema_writer.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
@@ -84,6 +86,8 @@ std::optional<int> ParseCommandLine(int argc, char** argv, RunSettings& settings
                  "Write a JSON Schema per content type and per kind of content file into DIR and exit");
   app.add_option("--scene", settings.scenePath,
                  "Open this scene file (relative to the assets folder) instead of the game's start-up");
+  app.add_option("--dump-scene", settings.dumpScenePath,
+                 "At the end of the run, write every live object with every field into this scene file");
   for (const ExtraOption& option : extra) {
     if (option.present) {
       app.add_flag(option.flag, *option.present, option.help);
@@ -177,6 +181,20 @@ void PrintProgress(World& world, const GameHooks& hooks, int frame, int total) {
   Log::Info("{}", line);
 }
 
+bool WriteSceneDump(const World& world, const std::string& path) {
+  const SceneDump dump = DumpScene(world, Content::Current());
+  for (const std::string& note : dump.notes) Log::Warning("--dump-scene: {}", note);
+  std::ofstream out(path, std::ios::binary);
+  out << dump.text;
+  out.close();
+  if (!out) {
+    Log::Error("--dump-scene: {} cannot be written", path);
+    return false;
+  }
+  Log::Info("scene dump written to {} ({} objects)", path, world.ObjectCount());
+  return true;
+}
+
 enum class PassOutcome { Ended, Reload };
 
 struct Pass {
@@ -251,7 +269,10 @@ Pass RunPass(const RunSettings& settings, const GameHooks& hooks, Window* window
   if (const int signal = StopSignals::Received(); signal != 0)
     Log::Warning("run stopped by signal {} ({}) after {} frames", signal, signal == SIGTERM ? "SIGTERM" : "SIGINT",
                  frame);
+  // Before the finish hook and the quit, which may tear down what the run built.
+  const bool dumped = settings.dumpScenePath.empty() || WriteSceneDump(world, settings.dumpScenePath);
   int exitCode = hooks.finish ? hooks.finish(world) : 0;
+  if (!dumped && exitCode == 0) exitCode = 1;
   world.Quit();
   Log::Info("run ended after {} frames, {:.2f} s of game time", frame, Time::TimeAsDouble());
   const auto missed = std::upper_bound(settings.screenshotFrames.begin(), settings.screenshotFrames.end(), frame);

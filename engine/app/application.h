@@ -36,6 +36,8 @@ struct RunSettings {
   std::string schemaDir;        ///< write the content format's JSON Schemas into this folder and exit
   /// Open this scene file (relative to the assets folder) instead of the game's start-up (hooks.start).
   std::string scenePath;
+  /// At the end of the run, write the live world here as a scene file (openable with --scene).
+  std::string dumpScenePath;
   int progressEveryFrames = 300;  ///< headless progress line period; 0 silences it
   /// Restart the game on content files saved while it runs (LiveReload); unset: on in a window
   /// on screen, off headless and offscreen.

@@ -143,7 +143,14 @@ bool Content::LoadSceneFromText(std::string_view scenePath, std::string_view tex
 
 bool Content::CheckScene(std::string_view scenePath) { return BuildScene(scenePath, nullptr, false); }
 
-bool Content::BuildScene(std::string_view scenePath, const std::string* text, bool wake) {
+GameObject* Content::BuildSceneAsleep(std::string_view scenePath, std::string_view text) {
+  const std::string copy(text);
+  GameObject* holder = nullptr;
+  BuildScene(scenePath, &copy, false, &holder);
+  return holder;
+}
+
+bool Content::BuildScene(std::string_view scenePath, const std::string* text, bool wake, GameObject** keptHolder) {
   std::string error;
   const auto path = NormalizeAssetPath(scenePath, &error);
   if (!path) {
@@ -162,7 +169,11 @@ bool Content::BuildScene(std::string_view scenePath, const std::string* text, bo
       if (GameObject* root = ref.Get(); root && root->GetTransform()->GetParent() == holder->GetTransform())
         root->GetTransform()->SetParent(nullptr, false);
   }
-  World::Current().DestroyImmediate(holder);
+  if (keptHolder) {
+    *keptHolder = holder;
+  } else {
+    World::Current().DestroyImmediate(holder);
+  }
   return file.problems == 0;
 }
 
@@ -182,6 +193,12 @@ GameObject* Content::LoadTemplate(std::string_view templatePath) {
 GameObject* Content::Instantiate(std::string_view templatePath, Transform* parent) {
   GameObject* original = LoadTemplate(templatePath);
   return original ? World::Current().Instantiate(*original, parent) : nullptr;
+}
+
+const std::string* Content::TemplatePathOf(const GameObject& root) const {
+  for (const auto& [path, entry] : templates)
+    if (entry.root.Get() == &root) return &path;
+  return nullptr;
 }
 
 // ---- assets -----------------------------------------------------------------------------------------
@@ -292,6 +309,24 @@ GameObject* ContentAccess::TemplateForReference(FileContext& site, std::string_v
     if (!direct) site.Report(pointer, "template '" + *path + "' could not be loaded");
   }
   return root;
+}
+
+Asset* ContentAccess::InlineAsset(FileContext& site, const json& node, const std::string& pointer) {
+  const json& typeName = node.at("madeAtRunTime");
+  const TypeInfo* type = typeName.is_string() ? TypeRegistry::Current().Find(typeName.get<std::string>()) : nullptr;
+  Object* made =
+      type && type->registered && type->category == TypeCategory::Asset && type->create ? type->create() : nullptr;
+  std::unique_ptr<Asset> asset(dynamic_cast<Asset*>(made));
+  if (!asset) {
+    delete made;
+    site.Report(ChildPointer(pointer, "madeAtRunTime"),
+                "expected the name of a data asset type, got " + Describe(typeName));
+    return nullptr;
+  }
+  asset->SetType(*type);
+  if (const auto name = node.find("name"); name != node.end() && name->is_string()) asset->SetName(*name);
+  ReadFields(site, *type, static_cast<Object*>(asset.get()), node, pointer, {"madeAtRunTime", "name"});
+  return site.content.inlineAssets.emplace_back(std::move(asset)).get();
 }
 
 Asset* ContentAccess::AssetForReference(FileContext& site, std::string_view given, const std::string& pointer) {

@@ -59,10 +59,15 @@ class Content final : public Subsystem {
   bool LoadSceneFromText(std::string_view scenePath, std::string_view text);
   /// Builds the scene without waking it and removes it again: only the problems remain (the checker).
   bool CheckScene(std::string_view scenePath);
+  /// Builds the scene from text under a sleeping root and returns that root, owned by the world: no
+  /// component wakes, so the objects are exactly what the file says. Null when the text is no scene.
+  GameObject* BuildSceneAsleep(std::string_view scenePath, std::string_view text);
 
   /// The template root of a "*.template.json" file, loaded once; null when it cannot be loaded.
   /// Owned by the world; clone it with World::Instantiate.
   GameObject* LoadTemplate(std::string_view templatePath);
+  /// The path `root` was loaded from, when it is the root of a template of this cache; else null.
+  const std::string* TemplatePathOf(const GameObject& root) const;
   /// A clone of the template, woken under `parent` (null: scene root); null when it cannot be loaded.
   GameObject* Instantiate(std::string_view templatePath, Transform* parent = nullptr);
 
@@ -102,12 +107,14 @@ class Content final : public Subsystem {
   };
 
   Asset* CheckedAsset(Asset* asset, const TypeInfo& type, std::string_view assetPath);
-  bool BuildScene(std::string_view scenePath, const std::string* text, bool wake);
+  /// With `keptHolder`, the sleeping holder the objects were built under is handed out instead of destroyed.
+  bool BuildScene(std::string_view scenePath, const std::string* text, bool wake, GameObject** keptHolder = nullptr);
 
   std::string assetsDir;
   std::unordered_map<std::string, TemplateEntry> templates;
   std::vector<std::string> templateStack;                          ///< templates being built, outermost first
   std::unordered_map<std::string, std::unique_ptr<Asset>> assets;  ///< null: failed to load
+  std::vector<std::unique_ptr<Asset>> inlineAssets;                ///< written where they are used
   std::vector<std::string> problems;
   std::vector<GeneratedFiles> generatedFiles;
 };

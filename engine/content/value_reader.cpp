@@ -95,12 +95,18 @@ bool ReadObjectRef(FileContext& file, const ValueType& type, void* value, const 
 }
 
 bool ReadAssetRef(FileContext& file, const ValueType& type, void* value, const json& node, const std::string& pointer) {
-  if (node.is_null()) return type.setRef(value, nullptr);
-  if (!node.is_string()) {
+  // A scene dump marks an asset made at run time that it could not write out: none can be made again.
+  const bool markOnly = node.is_object() && node.size() == 1 && node.contains("madeAtRunTime");
+  if (node.is_null() || markOnly) return type.setRef(value, nullptr);
+  Asset* asset = nullptr;
+  if (node.is_object() && node.contains("madeAtRunTime")) {
+    asset = ContentAccess::InlineAsset(file, node, pointer);
+  } else if (node.is_string()) {
+    asset = ContentAccess::AssetForReference(file, node.get_ref<const std::string&>(), pointer);
+  } else {
     file.Report(pointer, fmt::format("expected the path of a {} asset, got {}", TargetName(type), Describe(node)));
     return false;
   }
-  Asset* asset = ContentAccess::AssetForReference(file, node.get_ref<const std::string&>(), pointer);
   if (!asset) return false;
   if (!type.setRef(value, asset)) {
     file.Report(pointer, fmt::format("asset '{}' is a {}, not a {}", asset->GetPath(), asset->GetType().shortName,
@@ -385,8 +391,24 @@ bool ReadValue(FileContext& file, const ValueType& type, void* value, const json
         file.Report(pointer, "enum " + type.name + " has no registered names");
         return false;
       }
+      const auto expected = [&] { return wrong(fmt::format("one of {}'s names ({})", info->name, EnumNames(*info))); };
+      // A list of names is a combination of flags (["FreezePositionY", "FreezeRotation"]).
+      if (node.is_array()) {
+        int64_t flags = 0;
+        for (size_t i = 0; i < node.size(); ++i) {
+          const int64_t* number = node[i].is_string() ? info->ValueOf(node[i].get<std::string>()) : nullptr;
+          if (!number) {
+            file.Report(ChildPointer(pointer, i), fmt::format("expected one of {}'s names ({}), got {}", info->name,
+                                                              EnumNames(*info), Describe(node[i])));
+            return false;
+          }
+          flags |= *number;
+        }
+        type.setEnum(value, flags);
+        return true;
+      }
       const int64_t* number = node.is_string() ? info->ValueOf(node.get<std::string>()) : nullptr;
-      if (!number) return wrong(fmt::format("one of {}'s names ({})", info->name, EnumNames(*info)));
+      if (!number) return expected();
       type.setEnum(value, *number);
       return true;
     }
@@ -418,7 +440,10 @@ bool ReadValue(FileContext& file, const ValueType& type, void* value, const json
         const glm::quat q(n[3], n[0], n[1], n[2]);
         const float length = glm::length(q);
         if (!(length > 1e-6f)) return wrong("a rotation of non-zero length");
-        *static_cast<glm::quat*>(value) = q / length;
+        // One that is unit to float precision is kept bit for bit, so that a written rotation reads back
+        // as itself (dividing by a length a few roundings away from 1 would move it).
+        const bool unit = std::abs(length - 1.0f) <= 16 * std::numeric_limits<float>::epsilon();
+        *static_cast<glm::quat*>(value) = unit ? q : q / length;
         return true;
       }
       return wrong("Euler degrees [x, y, z] or a quaternion [x, y, z, w]");

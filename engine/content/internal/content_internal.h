@@ -71,6 +71,9 @@ struct ContentAccess {
   /// A template a field refers to; one being built is fine (it will be complete before use).
   static GameObject* TemplateForReference(FileContext& site, std::string_view path, const std::string& pointer);
   static Asset* AssetForReference(FileContext& site, std::string_view path, const std::string& pointer);
+  /// An asset written out in full where it is used ({"madeAtRunTime": type, "name": ..., fields...}, as
+  /// a scene dump writes one that code made), owned by the cache; null when its type is no asset type.
+  static Asset* InlineAsset(FileContext& site, const nlohmann::json& node, const std::string& pointer);
 };
 
 /// Builds the objects of a scene file's "objects" array under `holder`; returns the roots made.

@@ -149,15 +149,25 @@ void Voxel::TakeDamage(int damage) {
   SetHealthText(true);
 }
 
-void Voxel::ThrowRay(glm::vec3 direction) {
+bool Voxel::Raycast(glm::vec3 origin, glm::vec3 direction, Engine::RaycastHit& hit) const {
   auto& physics = Engine::PhysicsWorld::Current();
+  // The physics tests every collider along the whole ray, however near the first hit: a wall's neighbour
+  // touches, so a ray of a block and a half finds it, and only a block with nothing next to it pays for
+  // the long one. The first hit is the same either way.
+  const float near = NEAR_RAY_BLOCKS * (TopOffset() - BottomOffset());
+  if (near > 0 && physics.Raycast(origin, direction, hit, near, Engine::PhysicsWorld::DEFAULT_RAYCAST_LAYERS,
+                                  Engine::QueryTriggers::Ignore))
+    return true;
+  return physics.Raycast(origin, direction, hit, RAY_LENGTH, Engine::PhysicsWorld::DEFAULT_RAYCAST_LAYERS,
+                         Engine::QueryTriggers::Ignore);
+}
+
+void Voxel::ThrowRay(glm::vec3 direction) {
   glm::vec3 origin = GetTransform()->GetPosition();
   // The ray starts inside the block itself; its own collider is stepped over.
   for (int attempt = 0; attempt < 2; ++attempt) {
     Engine::RaycastHit hit;
-    if (!physics.Raycast(origin, direction, hit, RAY_LENGTH, Engine::PhysicsWorld::DEFAULT_RAYCAST_LAYERS,
-                         Engine::QueryTriggers::Ignore))
-      return;
+    if (!Raycast(origin, direction, hit)) return;
     if (hit.collider->GetGameObject() == GetGameObject()) {
       origin = hit.point + direction * 1e-3f;
       continue;
@@ -178,26 +188,23 @@ void Voxel::FindSupport() {
   support = nullptr;
   restsOnBlock = false;
   supportHeight = -std::numeric_limits<float>::infinity();
-  auto& physics = Engine::PhysicsWorld::Current();
   // From the centre: a ray does not meet the collider it starts in (and one starting just above a
   // surface can slip past it).
   glm::vec3 origin = GetTransform()->GetPosition();
   for (int attempt = 0; attempt < SUPPORT_RAY_ATTEMPTS; ++attempt) {
     Engine::RaycastHit hit;
-    if (!physics.Raycast(origin, {0, -1, 0}, hit, RAY_LENGTH, Engine::PhysicsWorld::DEFAULT_RAYCAST_LAYERS,
-                         Engine::QueryTriggers::Ignore))
-      return;
+    if (!Raycast(origin, {0, -1, 0}, hit)) return;
     Voxel* below = hit.collider->GetGameObject()->GetComponent<Voxel>();
     if (!below) {
       supportHeight = hit.point.y - BottomOffset();
       return;
     }
-    if (below != this && !below->isCollectEnabled) {
+    if (below != this) {
+      // A block shot out from under this one holds it up until it has slid out.
       support = below;
       restsOnBlock = true;
       return;
     }
-    // A block shot out a moment ago is still in the physics where it stood: look on past it.
     origin.y = below->GetTransform()->GetPosition().y;
   }
 }
@@ -225,7 +232,8 @@ void Voxel::FixedUpdate() {
 }
 
 void Voxel::ClampPosition() {
-  // A block below that has since left (shot out, or gone) no longer holds this one up.
+  // A block below that is leaving (shot out) holds this one only while it is still underneath; one that
+  // has gone holds nothing.
   if (restsOnBlock && (!support || support->isCollectEnabled)) FindSupport();
   Engine::Transform* self = GetTransform();
   glm::vec3 at = self->GetPosition();
@@ -235,10 +243,11 @@ void Voxel::ClampPosition() {
   const float rest = RestHeight();
   if (at.y <= rest) {
     at.y = rest;
-    // Resting on a block that still falls, it falls with it; on anything else it has settled.
+    // Resting on a block that still falls, it falls with it; on one sliding out from under it, it waits;
+    // on anything else it has settled.
     const bool carried = support && support->settling;
     fallSpeed = carried ? support->fallSpeed : 0;
-    settling = carried;
+    settling = carried || (support && support->isCollectEnabled);
   }
   self->SetPosition(at);
 }

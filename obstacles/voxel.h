@@ -16,6 +16,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/ref.h"
 #include "engine/physics/collider.h"
+#include "engine/physics/collision.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/render/material.h"
 #include "engine/render/text_mesh.h"
@@ -71,16 +72,20 @@ class Voxel : public Engine::Component,
  private:
   static constexpr float HEALTH_PUNCH_SECONDS = 0.15f;
   static constexpr float RAY_LENGTH = 2000;
-  /// How far a ray looks for what the block rests on, past blocks that are leaving.
+  /// Block heights a ray looks first, before it looks all the way.
+  static constexpr float NEAR_RAY_BLOCKS = 1.5f;
+  /// How many colliders a ray for what the block rests on may step over (its own among them).
   static constexpr int SUPPORT_RAY_ATTEMPTS = 8;
 
   void MoveToConveyor();
   void DropVoxel();
   void ThrowRay(glm::vec3 direction);
+  /// The first solid collider along the ray from `origin`, at most RAY_LENGTH away.
+  bool Raycast(glm::vec3 origin, glm::vec3 direction, Engine::RaycastHit& hit) const;
   /// One step of the fall: gravity, then the block comes to rest on its support, never below the limit.
   void ClampPosition();
-  /// Finds what the block rests on once the block below it has gone: the next block still in the wall
-  /// straight down, or else the height of whatever else lies there.
+  /// Finds what the block rests on: the first block straight down (one shot out holds it until it has
+  /// slid out from under it), or else the height of whatever else lies there.
   void FindSupport();
   /// Height of the block's origin when it rests on its support (or the floor), never below the limit.
   float RestHeight() const;

@@ -220,7 +220,9 @@ TEST_F(VoxelTest, AHitLowersTheLabelAndTheKillingHitDropsTheBlockAndFreesTheOneA
   EXPECT_EQ(bottom->GetGameObject()->GetLayer(), IGNORE_PROJECTILE_LAYER);
   EXPECT_TRUE(bottom->IsInvoking("MoveToConveyor"));
   const float topBefore = top->GetTransform()->GetPosition().y;
-  Frames(5);
+  Frames(1);
+  EXPECT_FLOAT_EQ(top->GetTransform()->GetPosition().y, topBefore) << "held while the shot block slides out";
+  Frames(20);
   EXPECT_LT(top->GetTransform()->GetPosition().y, topBefore - 0.01f) << "the block above lost its support";
 }
 

@@ -16,7 +16,8 @@ REFLECT_TYPE(MoneyPanelView) {
       .Field("softCurrencyPrefix", &MoneyPanelView::softCurrencyPrefix)
       .Field("hardCurrencyImage", &MoneyPanelView::hardCurrencyImage)
       .Field("hardCurrencyText", &MoneyPanelView::hardCurrencyText)
-      .Field("hardCurrencyPrefix", &MoneyPanelView::hardCurrencyPrefix);
+      .Field("hardCurrencyPrefix", &MoneyPanelView::hardCurrencyPrefix)
+      .Field("hardCurrencyRow", &MoneyPanelView::hardCurrencyRow);
 }
 
 namespace {
@@ -58,8 +59,12 @@ void MoneyPanelView::ShowAmounts() {
   const CurrencyManager* currencies = CurrencyManager::I();
   ShowAmount(softCurrencyText.Get(), softCurrencyPrefix,
              currencies->GetAmount(CurrencyType::Soft, SoftCurrencyType::Dollar, HardCurrencyType::Null));
-  ShowAmount(hardCurrencyText.Get(), hardCurrencyPrefix,
-             currencies->GetAmount(CurrencyType::Hard, SoftCurrencyType::Null, HardCurrencyType::Gem));
+  ShowHardAmount(currencies->GetAmount(CurrencyType::Hard, SoftCurrencyType::Null, HardCurrencyType::Gem));
+}
+
+void MoneyPanelView::ShowHardAmount(float amount) {
+  ShowAmount(hardCurrencyText.Get(), hardCurrencyPrefix, amount);
+  if (hardCurrencyRow) hardCurrencyRow->SetActive(amount > 0);
 }
 
 void MoneyPanelView::OnCurrencyChanged(CurrencySO* currencySo, float amount) {
@@ -71,7 +76,7 @@ void MoneyPanelView::OnCurrencyChanged(CurrencySO* currencySo, float amount) {
       ShowAmount(softCurrencyText.Get(), softCurrencyPrefix, amount);
       return;
     case CurrencyType::Hard:
-      ShowAmount(hardCurrencyText.Get(), hardCurrencyPrefix, amount);
+      ShowHardAmount(amount);
       return;
   }
   throw std::out_of_range("currencyType");

@@ -1,10 +1,12 @@
 #pragma once
 // MoneyPanelView: the balances of the soft and the hard currency with their icons. The numbers follow
-// every change announced by the currency system while the panel is enabled.
+// every change announced by the currency system while the panel is enabled. A hard-currency row, when
+// set, shows only while the player holds some: a counter stuck at 0 tells a player nothing.
 
 #include <string>
 
 #include "economy/currency_so.h"
+#include "engine/core/game_object.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "ui/view_base.h"
@@ -19,6 +21,8 @@ class MoneyPanelView : public Corvale::UIViewManager::ViewBase {
   Engine::Ref<Engine::Text> hardCurrencyText;
   /// Put before the hard amount.
   std::string hardCurrencyPrefix;
+  /// Holds the hard icon and amount; shown only while the hard balance is above 0. None: always shown.
+  Engine::Ref<Engine::GameObject> hardCurrencyRow;
 
   void OnEnable() override;
   void Start() override;
@@ -34,5 +38,6 @@ class MoneyPanelView : public Corvale::UIViewManager::ViewBase {
 
  private:
   void ShowAmounts();
+  void ShowHardAmount(float amount);
   bool started = false;
 };

@@ -97,6 +97,9 @@ TEST_P(EconomyContentTest, BothCurrenciesAreRegisteredAndThePanelShowsTheirIcons
   EXPECT_EQ(panel->hardCurrencyImage->sprite.Get(), Gem()->icon.Get());
   EXPECT_EQ(panel->softCurrencyText->GetText(), panel->softCurrencyPrefix + "340");
   EXPECT_EQ(panel->hardCurrencyText->GetText(), panel->hardCurrencyPrefix + "0");
+  ASSERT_NE(panel->hardCurrencyRow, nullptr);
+  EXPECT_FALSE(panel->hardCurrencyRow->ActiveSelf()) << "no level gives gems, so a fresh store shows no gem counter";
+  EXPECT_TRUE(panel->softCurrencyText->GetGameObject()->ActiveInHierarchy());
   EXPECT_TRUE(Engine::Content::Current().Problems().empty());
 }
 

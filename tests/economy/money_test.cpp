@@ -187,6 +187,28 @@ TEST_F(MoneyTest, APanelShownAgainShowsWhatChangedWhileItWasHidden) {
   EXPECT_EQ(softText->GetText(), "$ 151");
 }
 
+TEST_F(MoneyTest, AHardCurrencyRowShowsOnlyWhileThereAreGems) {
+  GameObject* row = GameObject::Create("GemRow", panel->GetGameObject()->GetTransform());
+  panel->hardCurrencyRow = row;
+  struct Case {
+    float change;
+    bool shown;
+  };
+  // From the fixture's 5 gems: spent to none, one back, a debt.
+  for (const Case c : {Case{-5, false}, Case{1, true}, Case{-3, false}}) {
+    if (c.change > 0) {
+      manager->IncreaseAmount(gem.get(), c.change);
+    } else {
+      manager->DecreaseAmount(gem.get(), -c.change);
+    }
+    EXPECT_EQ(row->ActiveSelf(), c.shown) << "at " << manager->GetAmount(gem.get()) << " gems";
+  }
+  panel->GetGameObject()->SetActive(false);
+  manager->IncreaseAmount(gem.get(), 4);
+  panel->GetGameObject()->SetActive(true);
+  EXPECT_TRUE(row->ActiveSelf()) << "gems earned while the panel was hidden show when it comes back";
+}
+
 TEST_F(MoneyTest, ADestroyedPanelNoLongerListens) {
   Engine::Destroy(panel->GetGameObject());
   Frames(1);

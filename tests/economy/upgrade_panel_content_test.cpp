@@ -91,9 +91,39 @@ TEST_F(UpgradePanelContentTest, PowerBoughtOnTheStartScreenReachesTheWaitingGunA
   EXPECT_EQ(gun->GetTotalPower(), before + 1) << "the run fires with the power just bought";
 }
 
+TEST_F(UpgradePanelContentTest, CapacityWidensTheWaitingGunThenDeepensItAndTheNextSetUpKeepsTheShape) {
+  Gun* gun = GunController::I()->GetCurrentGun();
+  ASSERT_NE(gun, nullptr);
+  ASSERT_EQ(gun->GetRowCount(), 1);
+  ASSERT_EQ(gun->GetColumnCount(), 1);
+  HaveDollars(10000);
+  struct Case {
+    int rows;
+    int columns;
+  };
+  for (const Case c : {Case{1, 2}, Case{2, 2}, Case{2, 3}}) {
+    const float before = Dollars();
+    TapOn(CardOf("CAPACITY"));
+    EXPECT_LT(Dollars(), before) << "the card is paid for";
+    EXPECT_EQ(gun->GetRowCount(), c.rows);
+    EXPECT_EQ(gun->GetColumnCount(), c.columns);
+    ExpectNotStarted();
+  }
+  EXPECT_EQ(SaveManager::LoadValue<int>("CAPACITY", -1), 3);
+  EXPECT_EQ(SaveManager::LoadValue<int>(GunController::WIDTH_CAPACITY_KEY, -1), 2);
+  EXPECT_EQ(SaveManager::LoadValue<int>(GunController::HEIGHT_CAPACITY_KEY, -1), 1);
+
+  // The next level's set-up builds the gun afresh from the stored capacity.
+  GunController::I()->SetState(GunState::Idle);
+  Gun* next = GunController::I()->GetCurrentGun();
+  EXPECT_EQ(next->GetRowCount(), 2);
+  EXPECT_EQ(next->GetColumnCount(), 3);
+  EXPECT_EQ(next->GetTotalPower(), 6 * next->GetBarrelDamageList().front()) << "every barrel at the base power";
+}
+
 TEST_F(UpgradePanelContentTest, ATapOnACardOutOfReachBuysNothingAndDoesNotStart) {
   HaveDollars(10);
-  for (const std::string id : {"FIRE RATE", "POWER", "INCOME"}) {
+  for (const std::string id : {"FIRE RATE", "POWER", "INCOME", "CAPACITY"}) {
     SCOPED_TRACE(id);
     ASSERT_TRUE(UpgradeManager::I()->GetUpgradeButtonByID(id)->disableCover->ActiveSelf());
     TapOn(CardOf(id));

@@ -405,7 +405,14 @@ class TypeBuilder {
   static P Convert(const MethodArg& argument) {
     if constexpr (std::is_pointer_v<P>) {
       const auto* ref = std::get_if<Ref<Object>>(&argument);
-      return ref ? dynamic_cast<P>(ref->Get()) : nullptr;
+      if (!ref) return nullptr;
+      if (P typed = dynamic_cast<P>(ref->Get())) return typed;
+      // As with a reference field: an object named for a component argument stands for its component.
+      using Target = std::remove_cv_t<std::remove_pointer_t<P>>;
+      if constexpr (!std::is_base_of_v<Asset, Target> && !std::is_same_v<Target, GameObject>) {
+        if (GameObject* carrier = AsGameObject(ref->Get())) return FindComponentForRef<Target>(carrier);
+      }
+      return nullptr;
     } else if constexpr (std::is_same_v<P, std::string>) {
       const auto* text = std::get_if<std::string>(&argument);
       return text ? *text : std::string();

@@ -14,6 +14,8 @@
 #include "level_end/high_score_manager.h"
 #include "level_end/level_end_road_generator.h"
 #include "runner/bouncer_back.h"
+#include "runner/movement_controller.h"
+#include "runner/swerve_touch_controller.h"
 #include "shooting/gun_controller.h"
 #include "tests/core/flow_fixture.h"
 #include "tests/support/live_camera.h"
@@ -74,6 +76,53 @@ TEST_F(LevelEndContentTest, ARunEndsAtTheFirstHexItCannotBreakAndWinsTheLevel) {
   Managers::GameManager::I()->SetupStartLevel();
   Frames(2);
   EXPECT_FALSE(board->ActiveSelf());
+}
+
+// The finale's level-end road is closed: for a gun that broke every hex it ends at a wall, which wins the
+// level as an unbroken hex would, and there the runner's finish detector stops the runner and its drags.
+// On the way the finish line, tagged "Finish" as the wall is, must not stop it.
+TEST_F(LevelEndContentTest, AClosedLevelEndRoadEndsAtItsWallWhereTheRunnersFinishDetectorStopsTheRunner) {
+  GameStartupOptions options;
+  options.sceneMode = false;
+  options.levelNumber = 10;
+  ASSERT_TRUE(GameStartup::Start(*world, options));
+  Frames(3);
+  auto* road = Engine::FindObjectOfType<LevelEndRoadGenerator>();
+  ASSERT_NE(road, nullptr);
+  ASSERT_FALSE(road->endlessLevelEndEnabled);
+  const float finishZ = road->GetTransform()->GetPosition().z;
+  Engine::GameObject* wall = nullptr;
+  for (HexObstacle* hex : Engine::FindObjectsOfType<HexObstacle>()) {
+    if (hex->GetGameObject()->CompareTag(Keys::TAG_FINISH)) {
+      wall = hex->GetGameObject();
+    } else {
+      hex->GetGameObject()->SetActive(false);  // every hex broken
+    }
+  }
+  ASSERT_NE(wall, nullptr) << "the closed road ends in a wall";
+  const float wallZ = wall->GetTransform()->GetPosition().z;
+  ASSERT_GT(wallZ, finishZ);
+
+  auto* movement = Engine::FindObjectOfType<CorvalePackages::StraightRunnerStarterSetup::MovementController>();
+  ASSERT_NE(movement, nullptr);
+  movement->GetTransform()->SetPosition({0, 0, finishZ - 8});  // far enough to be a teleport, not a sweep
+  log.Clear();
+  Managers::GameManager::I()->CanPlayEnabled(true);
+  GunController* gun = GunController::I();
+  gun->SetState(GunState::Playing);
+  float passedFinishAt = -1;
+  for (int frame = 0; frame < 30 * 60 && gun->currentState != GunState::Won; ++frame) {
+    Frames(1, 1.0f / 30.0f);
+    if (passedFinishAt < 0 && gun->GetTransform()->GetPosition().z > finishZ + 1) passedFinishAt = frame;
+  }
+  EXPECT_GE(passedFinishAt, 0) << "the runner ran on past the finish line";
+  ASSERT_EQ(gun->currentState, GunState::Won) << "the gun stopped at z " << gun->GetTransform()->GetPosition().z;
+  EXPECT_NEAR(gun->GetTransform()->GetPosition().z, wallZ, 2.0f) << "it ran the whole closed road to the wall";
+  EXPECT_TRUE(log.Contains("Player On Level Completed!")) << "the runner's finish detector met the wall";
+  EXPECT_FALSE(movement->IsMovementEnabled());
+  EXPECT_FALSE(CorvalePackages::StraightRunnerStarterSetup::SwerveTouchController::I()->touchControlEnable);
+  Frames(50, 1.0f / 30.0f);
+  EXPECT_EQ(Managers::GameManager::I()->State, Managers::GameState::Finished);
 }
 
 }  // namespace

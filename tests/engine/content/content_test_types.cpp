@@ -24,7 +24,8 @@ REFLECT_TYPE(CtCounter) {
   type.Field("total", &CtCounter::total)
       .Method("Add", &CtCounter::Add)
       .Method("Hit", &CtCounter::Hit)
-      .Method("Name", &CtCounter::Name);
+      .Method("Name", &CtCounter::Name)
+      .Method("AddPowerOf", &CtCounter::AddPowerOf);
 }
 
 REFLECT_TYPE(CtGun) {

@@ -50,6 +50,8 @@ class CtCounter : public Engine::Component {
   void Add(int amount) { total += amount; }
   void Hit() { ++hits; }
   void Name(std::string text) { lastName = std::move(text); }
+  /// Adds the barrel's power; a call whose argument did not arrive counts as -1000.
+  void AddPowerOf(CtBarrel* barrel) { total += barrel ? barrel->power : -1000; }
   REFLECTED(CtCounter);
 };
 

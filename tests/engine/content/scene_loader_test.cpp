@@ -162,6 +162,20 @@ TEST_F(SceneLoaderTest, WiredEventsCallRegisteredMethodsWithTheirArguments) {
   EXPECT_EQ(counter->total, 16) << "the event's own value reaches the method";
 }
 
+TEST_F(SceneLoaderTest, AnObjectGivenForAComponentArgumentPassesItsComponent) {
+  // As a reference field does: the object by its id, or the component itself by the component's id.
+  Write("scenes/wired_object.scene.json", R"({"objects": [
+      {"name": "Counter", "id": "counter", "components": [{"type": "CtCounter"}]},
+      {"name": "Barrel", "id": "barrelObject", "components": [{"type": "CtBarrel", "id": "barrel", "power": 4}]},
+      {"name": "Trigger", "components": [{"type": "CtGun",
+        "onFire": [{"target": "counter", "component": "CtCounter", "method": "AddPowerOf", "argument": {"id": "barrelObject"}},
+                   {"target": "counter", "component": "CtCounter", "method": "AddPowerOf", "argument": {"id": "barrel"}}]}]}
+  ]})");
+  ASSERT_TRUE(content().LoadScene("scenes/wired_object.scene.json")) << ProblemText();
+  GameObject::Find("Trigger")->GetComponent<CtGun>()->onFire.Invoke();
+  EXPECT_EQ(GameObject::Find("Counter")->GetComponent<CtCounter>()->total, 8);
+}
+
 TEST_F(SceneLoaderTest, SceneObjectsWakeOnlyWhenTheWholeFileIsRead) {
   // The gun refers forward to a barrel declared after it; Awake must already see it filled in.
   Write("scenes/order.scene.json", R"({"objects": [

@@ -175,6 +175,7 @@ void Autoplay::Steer() {
     view.maxX = swerve->GetCurrentMaxClampTR()->GetPosition().x;
     view.gunX = gunX;
     view.power = ShownPower();
+    view.barrels = ShownBarrels(*gun);
     LookAhead(*gun->GetTransform(), skill.lookAheadUnits, ahead);
     const float planned = PlanLane(view, ahead);
     std::normal_distribution<float> off(0.0f, skill.aimNoiseUnits);

@@ -13,6 +13,12 @@ constexpr float UNKNOWN_GATE = 2;
 constexpr float GATE_SCALE = 10;
 constexpr float BREAKABLE_TARGET = 8;
 constexpr float TOUGH_TARGET = -15;
+/// A pickup becomes a barrel on the gun: worth more than money, the more the higher its power.
+constexpr float PICKUP = 12;
+/// Running into a wall pushes the gun back; less than a hazard, so that of two walled lanes the thinner
+/// one still wins.
+constexpr float WALL_BUMP = -60;
+constexpr float WALL_PER_SHOT = 1;
 /// A target counts as breakable when its count is within this many of the gun's power.
 constexpr float VOLLEYS_BEFORE_ARRIVAL = 6;
 constexpr float MOVE_COST_PER_UNIT = 0.5f;
@@ -31,8 +37,29 @@ float Worth(const Sighting& seen, const LaneView& view) {
       return GATE_SCALE * std::copysign(1.0f + std::log1p(std::fabs(seen.value)), seen.value);
     case SightKind::Target:
       return seen.value <= view.power * VOLLEYS_BEFORE_ARRIVAL ? BREAKABLE_TARGET : TOUGH_TARGET;
+    case SightKind::Pickup:
+      return PICKUP + std::log1p(std::max(seen.value, 0.0f));
+    case SightKind::Wall:
+      return 0;  // judged for the whole lane in WallWorth
   }
   return 0;
+}
+
+float Nearness(float distance) { return 1.0f / (1.0f + std::max(distance, 0.0f) / NEARNESS_DISTANCE); }
+
+/// The blocks standing in the lane, together: cleared before the gun arrives they are its experience,
+/// otherwise the gun bumps into what is left.
+float WallWorth(float shots, float nearestDistance, const LaneView& view) {
+  if (shots <= 0) return 0;
+  const float volleyShots = static_cast<float>(std::max(view.barrels, 1));
+  const bool cleared = shots <= volleyShots * VOLLEYS_BEFORE_ARRIVAL;
+  return (cleared ? BREAKABLE_TARGET : WALL_BUMP - WALL_PER_SHOT * shots) * Nearness(nearestDistance);
+}
+
+/// The shots a block takes: one for a block without a label, else its health over one barrel's power.
+float ShotsFor(const Sighting& block, const LaneView& view) {
+  const float perBarrel = std::max(view.power / static_cast<float>(std::max(view.barrels, 1)), 1.0f);
+  return std::max(1.0f, std::ceil(block.value / perBarrel));
 }
 
 /// Whether the gun running at x meets it. Anything the gun's width touches hits it or is shot or picked
@@ -52,10 +79,18 @@ float PlanLane(const LaneView& view, const std::vector<Sighting>& ahead) {
   for (int lane = 0; lane < lanes; ++lane) {
     const float x = lanes == 1 ? (view.minX + view.maxX) * 0.5f : view.minX + width * lane / (lanes - 1);
     float score = -MOVE_COST_PER_UNIT * std::fabs(x - view.gunX);
+    float wallShots = 0;
+    float nearestWall = INFINITY;
     for (const Sighting& seen : ahead) {
       if (!InLane(seen, x, view.gunHalfWidth)) continue;
-      score += Worth(seen, view) / (1.0f + std::max(seen.distance, 0.0f) / NEARNESS_DISTANCE);
+      if (seen.kind == SightKind::Wall) {
+        wallShots += ShotsFor(seen, view);
+        nearestWall = std::min(nearestWall, seen.distance);
+        continue;
+      }
+      score += Worth(seen, view) * Nearness(seen.distance);
     }
+    score += WallWorth(wallShots, nearestWall, view);
     if (score > bestScore) {
       bestScore = score;
       bestX = x;

@@ -1,5 +1,6 @@
 #include "devtools/road_sight.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <optional>
@@ -14,7 +15,10 @@
 #include "gates/incremental_gate.h"
 #include "obstacles/count_obstacle_base.h"
 #include "obstacles/saw.h"
+#include "obstacles/voxel.h"
 #include "runner/bouncer_back.h"
+#include "shooting/collectable_barrel.h"
+#include "shooting/gun_controller.h"
 #include "ui/total_power_view.h"
 
 namespace {
@@ -66,13 +70,15 @@ struct Eyes {
 };
 
 /// The things the bot looks for, gathered in one walk over the objects (a walk per kind would visit the
-/// thousands of objects five times) and kept between looks so that a look allocates nothing.
+/// thousands of objects seven times) and kept between looks so that a look allocates nothing.
 struct OnTheRoad {
   std::vector<IncrementalGate*> gates;
   std::vector<Saw*> saws;
   std::vector<BouncerBack*> bouncers;
   std::vector<CorvalePackages::HighScoreLevelEnding::CollectableMoney*> money;
   std::vector<CountObstacleBase*> targets;
+  std::vector<CollectableBarrel*> pickups;
+  std::vector<Voxel*> blocks;
 
   void Gather() {
     gates.clear();
@@ -80,6 +86,8 @@ struct OnTheRoad {
     bouncers.clear();
     money.clear();
     targets.clear();
+    pickups.clear();
+    blocks.clear();
     Engine::World::Current().ForEachObject([&](Engine::GameObject* object) {
       if (!object->ActiveInHierarchy()) return;
       object->GetComponents(gates);
@@ -87,6 +95,8 @@ struct OnTheRoad {
       object->GetComponents(bouncers);
       object->GetComponents(money);
       object->GetComponents(targets);
+      object->GetComponents(pickups);
+      object->GetComponents(blocks);
     });
   }
 };
@@ -112,6 +122,22 @@ void LookAhead(const Engine::Transform& gun, float lookAhead, std::vector<Sighti
     // A count without a label still stands in the way; take it for a tough one.
     eyes.Add(*obstacle->GetGameObject(), SightKind::Target, ShownNumber(obstacle->healthText.Get()).value_or(1e6f));
   }
+  // On its stand, on the belt beside the road (out of every lane) or parked in an area: its label shows
+  // its power.
+  for (CollectableBarrel* pickup : road.pickups)
+    eyes.Add(*pickup->GetGameObject(), SightKind::Pickup, ShownNumber(pickup->barrelPowerText.Get()).value_or(0));
+  for (Voxel* block : road.blocks) {
+    // A block knocked out of its wall lies on the road or rides the belt; it stops nothing.
+    if (block->isCollectEnabled) continue;
+    const Engine::GameObject* label = block->healthText.Get();
+    eyes.Add(*block->GetGameObject(), SightKind::Wall,
+             ShownNumber(label ? label->GetComponent<Engine::TextMesh>() : nullptr).value_or(0));
+  }
+}
+
+int ShownBarrels(const GunController& gun) {
+  const Gun* held = gun.GetCurrentGun();
+  return held ? std::max(held->GetBarrelCount(), 1) : 1;
 }
 
 float ShownPower() {

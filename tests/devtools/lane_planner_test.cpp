@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+
 namespace {
 
 LaneView Road(float gunX = 0, float power = 1) {
@@ -17,6 +19,18 @@ LaneView Road(float gunX = 0, float power = 1) {
 
 Sighting Span(SightKind kind, float minX, float maxX, float distance, float value = 0) {
   return {kind, minX, maxX, distance, value};
+}
+
+/// A voxel wall across the road 10 ahead: eleven columns of half-unit blocks from x -2.75, each column
+/// as high as `heights` says, every block showing no health (one shot each), plus `extra` in front.
+std::vector<Sighting> Wall(const std::array<int, 11>& heights, std::vector<Sighting> extra = {}) {
+  std::vector<Sighting> blocks = std::move(extra);
+  for (int column = 0; column < 11; ++column)
+    for (int row = 0; row < heights[column]; ++row) {
+      const float minX = -2.75f + 0.5f * static_cast<float>(column);
+      blocks.push_back(Span(SightKind::Wall, minX, minX + 0.5f, 10));
+    }
+  return blocks;
 }
 
 struct Case {
@@ -70,6 +84,17 @@ INSTANTIATE_TEST_SUITE_P(
              0.55f,
              2.4f},
         Case{"CollectsMoney", Road(0), {Span(SightKind::Money, 1.8f, 2.2f, 6)}, 1.3f, 2.4f},
+        Case{"RunsThroughABarrelPickupItCanReach", Road(1.8f), {Span(SightKind::Pickup, -1.6f, 0, 12)}, -2.1f, 0.4f},
+        Case{"TakesThePickupOverMoneyAcrossTheRoad",
+             Road(0),
+             {Span(SightKind::Pickup, -2.4f, -1.2f, 10, 5), Span(SightKind::Money, 1.2f, 2.4f, 10)},
+             -2.4f,
+             -0.8f},
+        Case{"AimsForTheGapItCanShootThroughAWall", Road(-1.8f), Wall({5, 5, 5, 5, 5, 5, 5, 1, 1, 1, 1}), 1.5f, 2.4f},
+        Case{"OfTwoWallsItCannotClearTakesTheThinner", Road(-1.8f), Wall({20, 20, 20, 20, 20, 20, 9, 9, 9, 9, 9}), 1.7f,
+             2.4f},
+        Case{"ABumpIntoAWallBeatsASaw", Road(1.8f),
+             Wall({20, 20, 20, 20, 20, 20, 20, 20, 20, 20, 20}, {Span(SightKind::Hazard, 0, 2.4f, 5)}), -2.4f, -0.6f},
         Case{"StaysPutWithNothingInSight", Road(0.6f), {}, 0.55f, 0.65f},
         Case{"StaysPutBehindThingsBeyondTheRoad", Road(-0.6f), {Span(SightKind::Hazard, 5, 6, 4)}, -0.65f, -0.55f}),
     [](const testing::TestParamInfo<Case>& param) { return std::string(param.param.name); });

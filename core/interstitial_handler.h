@@ -12,7 +12,6 @@ class InterstitialHandler : public Corvale::Core::Singleton<InterstitialHandler>
   InterLogic interstitialLogic = InterLogic::ManualTrigger;
   int interstitialCallPeriod = 90;  ///< seconds of game time between two pairs
   int interstitialCounter = 90;     ///< seconds left until the next pair
-  Engine::RoutineHandle interCycleRoutine;
   int interLevelEventNo = 0;
 
   void Awake() override;
@@ -24,6 +23,8 @@ class InterstitialHandler : public Corvale::Core::Singleton<InterstitialHandler>
   REFLECTED(InterstitialHandler);
 
  private:
+  Engine::RoutineHandle interCycleRoutine;
+
   void StartInterCycle();
   Engine::Routine InterstitialCycle();
 };

@@ -21,7 +21,6 @@ class ManagerBase : public Corvale::Core::Singleton<T> {
     if (OnStateChange.HasHandlers()) OnStateChange.Raise();
   }
 
-  /// Subscribing and unsubscribing are lock-free.
   static inline Engine::Event<> OnStateChange;
 
  protected:

@@ -9,7 +9,8 @@
 #include "engine/core/type_builder.h"
 
 template <class T>
-struct RemoteConfigJSONWrapper {
+class RemoteConfigJSONWrapper {
+ public:
   std::string key;
   /// The designer default until a remote value replaces it.
   T value{};
@@ -32,10 +33,11 @@ struct RemoteConfigJSONWrapper {
     return true;
   }
 
-  /// The value the remote record replaced, kept for a record the game cannot use.
-  std::optional<T> designerDefault{};
-
   static void Reflect(::Engine::TypeBuilder<RemoteConfigJSONWrapper>& type) {
     type.Field("key", &RemoteConfigJSONWrapper::key).Field("value", &RemoteConfigJSONWrapper::value);
   }
+
+ private:
+  /// The value the remote record replaced, kept for a record the game cannot use.
+  std::optional<T> designerDefault{};
 };

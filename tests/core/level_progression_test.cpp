@@ -22,7 +22,10 @@ class LevelProgressionTest : public Corvale::Testing::FlowTest {
  protected:
   LevelManagerSOMode* Make(int levelCount, LevelConfigRemoteData options = {}) {
     auto* remoteObject = GameObject::CreateDormant("RemoteConfigData");
-    remoteObject->AddComponent<RemoteConfigData>()->levelConfig = {.key = "levelConfig", .value = options};
+    RemoteConfigJSONWrapper<LevelConfigRemoteData>& levelConfig =
+        remoteObject->AddComponent<RemoteConfigData>()->levelConfig;
+    levelConfig.key = "levelConfig";
+    levelConfig.value = options;
     remoteObject->Wake();
     generator = GameObject::Create("LevelGenerator")->AddComponent<LevelGenerator>();
     generator->levelParent = GameObject::Create("LevelParent")->GetTransform();

@@ -26,8 +26,6 @@ class Conveyor : public Core::Singleton<Conveyor> {
   /// The centre line: its forward axis is the travel direction, its x and y where objects land.
   Engine::Ref<Engine::Transform> conveyorCenterRefTr;
   float textureShiftSpeedNormalizer = 5;
-  /// The machines among the belt's direct children, found on the first frame.
-  std::vector<Engine::Ref<ConveyorMachine>> conveyorMachineList;
 
   /// Whether the scene has a belt; I() would make one where there is none.
   static bool IsPresent() { return Engine::FindObjectOfType<Conveyor>() != nullptr; }
@@ -35,11 +33,16 @@ class Conveyor : public Core::Singleton<Conveyor> {
   void AddElementToConveyor(Engine::Transform* conveyorElement);
   void RemoveElementFromConveyor(Engine::Transform* conveyorElement);
   Engine::Transform* GetConveyorCenterRefTr() const { return conveyorCenterRefTr.Get(); }
+  /// The machines among the belt's direct children, found on the first frame.
+  const std::vector<Engine::Ref<ConveyorMachine>>& GetConveyorMachineList() const { return conveyorMachineList; }
 
   void Start() override;
   void Update() override;
 
   REFLECTED(Conveyor);
+
+ private:
+  std::vector<Engine::Ref<ConveyorMachine>> conveyorMachineList;
 };
 
 }  // namespace Corvale::Conveyor

@@ -30,12 +30,13 @@ class TransportableElement : public Engine::Component, public ITransportable {
   Engine::WiredEvent<> onTransportationStart;
   /// Raised when a machine has taken it off.
   Engine::WiredEvent<> onTransportationFinished;
-  bool isTransportationStarted = false;
 
   void MoveToConveyor() override;
   /// Boards the belt once the gun's z has reached its own.
   void AutoCollect();
   void OnTransportationFinished() override;
+  /// Set once, when it leaves for the belt: an element boards only once.
+  bool IsTransportationStarted() const { return isTransportationStarted; }
 
   void Start() override;
   void Update() override;
@@ -45,6 +46,7 @@ class TransportableElement : public Engine::Component, public ITransportable {
  private:
   void Landed(glm::vec3 target);
 
+  bool isTransportationStarted = false;
   /// Found again when it is gone, so that a scene without a gun makes none.
   Engine::Ref<GunController> gunController;
   bool warnedNoConveyor = false;

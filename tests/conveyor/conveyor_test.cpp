@@ -161,8 +161,8 @@ TEST_F(ConveyorTest, TheBeltFindsTheMachinesAmongItsDirectChildren) {
   GameObject* deeper = GameObject::Create("Deeper", holder->GetTransform());
   deeper->AddComponent<ConveyorMachine>();
   Frames(1);
-  ASSERT_EQ(belt->conveyorMachineList.size(), 1u);
-  EXPECT_EQ(belt->conveyorMachineList[0], first);
+  ASSERT_EQ(belt->GetConveyorMachineList().size(), 1u);
+  EXPECT_EQ(belt->GetConveyorMachineList()[0], first);
 }
 
 TEST_F(ConveyorTest, BoardingJumpsOnceOntoTheCentreLineAheadWithTheColliderOffInTheAir) {
@@ -173,7 +173,7 @@ TEST_F(ConveyorTest, BoardingJumpsOnceOntoTheCentreLineAheadWithTheColliderOffIn
   item->onTransportationStart.AddListener([&started] { ++started; });
   item->MoveToConveyor();
   item->MoveToConveyor();
-  EXPECT_TRUE(item->isTransportationStarted);
+  EXPECT_TRUE(item->IsTransportationStarted());
   EXPECT_FALSE(item->GetComponent<Engine::BoxCollider>()->IsEnabled());
   Frames(15);
   EXPECT_GT(item->GetTransform()->GetPosition().y, 0.5f) << "in the air";
@@ -208,13 +208,13 @@ TEST_F(ConveyorTest, APickupWithoutPowerNeverBoardsButOneWithPowerDoesWhenTheGun
   gun->GetComponent<GunController>()->SetEnabled(false);
   gun->Wake();
   Frames(2);
-  EXPECT_FALSE(charged->isTransportationStarted) << "the gun is still behind it";
+  EXPECT_FALSE(charged->IsTransportationStarted()) << "the gun is still behind it";
   gun->GetTransform()->SetPosition({0, 0, 5});
   Frames(2);
-  EXPECT_TRUE(charged->isTransportationStarted);
-  EXPECT_FALSE(empty->isTransportationStarted);
+  EXPECT_TRUE(charged->IsTransportationStarted());
+  EXPECT_FALSE(empty->IsTransportationStarted());
   empty->MoveToConveyor();
-  EXPECT_FALSE(empty->isTransportationStarted);
+  EXPECT_FALSE(empty->IsTransportationStarted());
 }
 
 TEST_F(ConveyorTest, WithoutABeltAnElementWarnsOnceAndStaysWhereItIs) {
@@ -222,7 +222,7 @@ TEST_F(ConveyorTest, WithoutABeltAnElementWarnsOnceAndStaysWhereItIs) {
   item->MoveToConveyor();
   item->MoveToConveyor();
   Frames(60);
-  EXPECT_FALSE(item->isTransportationStarted);
+  EXPECT_FALSE(item->IsTransportationStarted());
   EXPECT_EQ(item->GetTransform()->GetPosition(), glm::vec3(0, 0.5f, 5));
   int warnings = 0;
   for (const Engine::LogEntry& entry : log.Entries())
@@ -239,7 +239,7 @@ TEST_F(ConveyorTest, ABeltWithoutACentreLineSaysSoAndCarriesNothing) {
   Frames(1);
   item->MoveToConveyor();
   EXPECT_TRUE(log.Contains("Conveyor 'Belt': no conveyorCenterRefTr is set"));
-  EXPECT_FALSE(item->isTransportationStarted);
+  EXPECT_FALSE(item->IsTransportationStarted());
 }
 
 TEST_F(ConveyorTest, TheBeltCarriesAPickupAndABlockToOneMachineWhichParksOnlyThePickup) {

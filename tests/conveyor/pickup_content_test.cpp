@@ -108,7 +108,7 @@ TEST_F(PickupContentTest, AShotPickupRidesTheBeltIsParkedAndTheAreaMountsItOnThe
     at.x = pickupX;
     player->SetPosition(at);
     Frames(1);
-    boarded = pickup->GetComponent<Corvale::Conveyor::TransportableElement>()->isTransportationStarted;
+    boarded = pickup->GetComponent<Corvale::Conveyor::TransportableElement>()->IsTransportationStarted();
   }
   ASSERT_TRUE(boarded) << "the gun passed the pickup";
   const int power = pickup->GetPower();

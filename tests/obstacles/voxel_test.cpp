@@ -424,13 +424,13 @@ TEST_F(VoxelTest, AShotOutBlockRidesTheBeltToTheMachineAndOnlyThenGivesExperienc
   gun->GetTransform()->SetPosition({0, 0, 5});
   gun->GetComponent<GunController>()->OnTriggerEnter(standing->boxCollider.Get());
   Frames(30);
-  EXPECT_FALSE(standing->transportableElement->isTransportationStarted);
-  EXPECT_FALSE(shot->transportableElement->isTransportationStarted) << "it waits for its delay";
+  EXPECT_FALSE(standing->transportableElement->IsTransportationStarted());
+  EXPECT_FALSE(shot->transportableElement->IsTransportationStarted()) << "it waits for its delay";
   const float before = GunController::I()->GetTotalExp();
 
   Frames(35);  // past the one-second delay: the jump has begun
   ASSERT_NE(shotRef, nullptr);
-  EXPECT_TRUE(shot->transportableElement->isTransportationStarted);
+  EXPECT_TRUE(shot->transportableElement->IsTransportationStarted());
   EXPECT_TRUE(shot->rb->IsKinematic()) << "the jump owns the block, not the physics";
   EXPECT_EQ(shot->GetTransform()->GetParent(), level->GetTransform()) << "cleared with the level";
   EXPECT_FLOAT_EQ(GunController::I()->GetTotalExp(), before) << "no experience before the machine";

@@ -30,11 +30,6 @@ REFLECT_TYPE(UIObjectTransition) {
       .Field("slideOutTo", &UIObjectTransition::slideOutTo)
       .Field("customSlideOutPoint", &UIObjectTransition::customSlideOutPoint)
       .Field("turnOffDuration", &UIObjectTransition::turnOffDuration)
-      .Field("isInitPosSet", &UIObjectTransition::isInitPosSet)
-      .Field("isSlidePosSet", &UIObjectTransition::isSlidePosSet)
-      .Field("initPos", &UIObjectTransition::initPos)
-      .Field("afterSlidePos", &UIObjectTransition::afterSlidePos)
-      .Field("beforeSlidePos", &UIObjectTransition::beforeSlidePos)
       .Method("TurnOnTransitionWithDelay", &UIObjectTransition::TurnOnTransitionWithDelay)
       .Method("TurnOnTransition", &UIObjectTransition::TurnOnTransition)
       .Method("TurnOffTransition", &UIObjectTransition::TurnOffTransition);

@@ -36,11 +36,6 @@ class UIObjectTransition : public Engine::Component {
   SlideDirection slideOutTo = SlideDirection::Up;
   Engine::Ref<Engine::Transform> customSlideOutPoint;
   float turnOffDuration = 0.5f;  ///< seconds; the fade-out only
-  bool isInitPosSet = false;
-  bool isSlidePosSet = false;
-  glm::vec3 initPos{0};        ///< world position at creation: the rest position
-  glm::vec3 afterSlidePos{0};  ///< where the slide-out ends
-  glm::vec3 beforeSlidePos{0};  ///< where the slide-in starts
 
   void Awake() override;
   void OnEnable() override;
@@ -53,6 +48,12 @@ class UIObjectTransition : public Engine::Component {
   REFLECTED(UIObjectTransition);
 
  private:
+  bool isInitPosSet = false;
+  bool isSlidePosSet = false;
+  glm::vec3 initPos{0};         ///< world position at creation: the rest position
+  glm::vec3 afterSlidePos{0};   ///< where the slide-out ends
+  glm::vec3 beforeSlidePos{0};  ///< where the slide-in starts
+
   void SetStartSettings();
   void SetPosBeforeSlide();
   void SetPosAfterSlide();

@@ -18,9 +18,6 @@ ViewTypes Types() {
 
 class VisibilityOptions {
  public:
-  ViewTypes viewsToShow;
-  ViewTypes viewsToHide;
-
   /// A fresh instance with two empty lists.
   static VisibilityOptions New() { return {}; }
 
@@ -36,6 +33,9 @@ class VisibilityOptions {
   bool ViewsToHideContains(const Engine::TypeInfo& type) const { return Contains(viewsToHide, type); }
 
  private:
+  ViewTypes viewsToShow;
+  ViewTypes viewsToHide;
+
   static bool Contains(const ViewTypes& types, const Engine::TypeInfo& type) {
     return std::find(types.begin(), types.end(), &type) != types.end();
   }

@@ -1,7 +1,11 @@
 // Panel transitions on a screen canvas of 1080 x 1920 pixels: scale, slide and fade in and out, and the
 // view base handing a panel with a transition to its turn-off.
 
+#include "ui/ui_object_transition.h"
+
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 #include "engine/core/game_object.h"
 #include "engine/ui/canvas.h"
@@ -9,7 +13,6 @@
 #include "engine/ui/rect_transform.h"
 #include "tests/support/test_world.h"
 #include "ui/panel_views.h"
-#include "ui/ui_object_transition.h"
 #include "ui/view_manager.h"
 
 namespace {
@@ -37,6 +40,8 @@ class TransitionTest : public Engine::Testing::WorldTest {
   }
 
   glm::vec3 Position(UIObjectTransition* t) const { return t->GetTransform()->GetPosition(); }
+  /// Where the panel is laid out, and so where every transition comes to rest.
+  static constexpr glm::vec3 REST{540, 960, 0};
   float Scale(UIObjectTransition* t) const { return t->GetTransform()->GetLocalScale().x; }
 
   WinPanelView* view = nullptr;
@@ -68,8 +73,7 @@ TEST_F(TransitionTest, SlideFromLeftStartsOneRectangleAndOneScreenWidthToTheLeft
     s.turnOnDelayTime = 0;
     s.turnOnDuration = 0.5f;
   });
-  const glm::vec3 rest = t->initPos;
-  EXPECT_FLOAT_EQ(rest.x, 540) << "laid out in the middle of the screen";
+  const glm::vec3 rest = REST;
   EXPECT_FLOAT_EQ(Position(t).x, rest.x - (400 + 1080));
   EXPECT_FLOAT_EQ(Position(t).y, rest.y);
   Frames(40, FRAME);
@@ -84,7 +88,7 @@ TEST_F(TransitionTest, SlideOutEndsBelowTheScreenThenWaitsAboveItDeactivated) {
     s.slideOutTo = SlideDirection::Down;
     s.turnOnDuration = 0.5f;
   });
-  const glm::vec3 rest = t->initPos;
+  const glm::vec3 rest = REST;
   t->TurnOnTransition();
   Frames(40);
   ASSERT_FLOAT_EQ(Position(t).y, rest.y);
@@ -92,9 +96,13 @@ TEST_F(TransitionTest, SlideOutEndsBelowTheScreenThenWaitsAboveItDeactivated) {
   Corvale::UIViewManager::ViewManager::I()->Hide(view);
   Frames(15);
   EXPECT_TRUE(t->GetGameObject()->ActiveSelf()) << "animated out, not switched off at once";
-  Frames(25);
+  float lowest = Position(t).y;
+  for (int frame = 0; frame < 25 && t->GetGameObject()->ActiveSelf(); ++frame) {
+    lowest = std::min(lowest, Position(t).y);
+    Frames(1);
+  }
   EXPECT_FALSE(t->GetGameObject()->ActiveSelf());
-  EXPECT_FLOAT_EQ(t->afterSlidePos.y, rest.y - (300 + 1920));
+  EXPECT_NEAR(lowest, rest.y - (300 + 1920), 0.01f * (300 + 1920)) << "one rectangle and one screen below";
   EXPECT_FLOAT_EQ(Position(t).y, rest.y + (300 + 1920)) << "ready for the next slide-in from above";
 }
 
@@ -148,7 +156,7 @@ TEST_F(TransitionTest, CustomSlideWithoutAPointWarnsAndUsesTheRestPosition) {
     s.slideInFrom = SlideDirection::Custom;
   });
   EXPECT_TRUE(log.Contains("Assign a 'customSlideInPoint' to use custom slide mode !"));
-  EXPECT_EQ(t->beforeSlidePos, t->initPos);
+  EXPECT_EQ(Position(t), REST) << "starts where it rests";
 }
 
 }  // namespace

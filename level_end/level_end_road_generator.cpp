@@ -6,6 +6,7 @@
 #include "engine/core/world.h"
 #include "level_end/endless_road_spawner_trigger.h"
 #include "level_end/level_end_hex_group.h"
+#include "runner/road_parts_assigned.h"
 
 namespace CorvalePackages::HighScoreLevelEnding {
 
@@ -21,14 +22,7 @@ REFLECT_TYPE(LevelEndRoadGenerator) {
 }
 
 void LevelEndRoadGenerator::OnEnable() {
-  if (!roadStartPointTr) {
-    Engine::Log::Warning("'roadStartPointTr' is not assigned !");
-    return;
-  }
-  if (!roadPrefab) {
-    Engine::Log::Warning("'roadPrefab' is not assigned !");
-    return;
-  }
+  if (!StraightRunnerStarterSetup::RoadPartsAssigned(roadStartPointTr.Get(), roadPrefab.Get())) return;
   GenerateRoads();
   EndlessEnableHandleCheck();
 }

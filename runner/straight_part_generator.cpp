@@ -4,6 +4,7 @@
 
 #include "engine/core/log.h"
 #include "engine/core/world.h"
+#include "runner/road_parts_assigned.h"
 
 namespace CorvalePackages::StraightRunnerStarterSetup {
 
@@ -22,23 +23,13 @@ REFLECT_TYPE(StraightPartGenerator) {
       .Field("roadCount", &StraightPartGenerator::roadCount)
       .Range(0, 200)
       .Field("dstBetweenRoadParts", &StraightPartGenerator::dstBetweenRoadParts)
-      .Field("generatedRoads", &StraightPartGenerator::generatedRoads)
-      .Field("generatedRoadPositions", &StraightPartGenerator::generatedRoadPositions)
       .Field("useEmptySegments", &StraightPartGenerator::useEmptySegments)
       .Field("emptyRoadIndexes", &StraightPartGenerator::emptyRoadIndexes)
-      .Field("endObjTr", &StraightPartGenerator::endObjTr)
-      .Field("lastSpawnedPos", &StraightPartGenerator::lastSpawnedPos);
+      .Field("endObjTr", &StraightPartGenerator::endObjTr);
 }
 
 void StraightPartGenerator::OnEnable() {
-  if (!roadStartPointTr) {
-    Engine::Log::Warning("'roadStartPointTr' is not assigned !");
-    return;
-  }
-  if (!roadPrefab) {
-    Engine::Log::Warning("'roadPrefab' is not assigned !");
-    return;
-  }
+  if (!RoadPartsAssigned(roadStartPointTr.Get(), roadPrefab.Get())) return;
   if (generateOnStart) GenerateRoads();
 }
 

@@ -24,17 +24,11 @@ class StraightPartGenerator : public Engine::Component {
   /// Positions, gaps included.
   int roadCount = 0;
   float dstBetweenRoadParts = 60;
-  /// The parts made, in order of creation.
-  std::vector<Engine::Ref<Engine::GameObject>> generatedRoads;
-  /// The position of each entry of generatedRoads, so that a deleted part maps back to its position.
-  std::vector<int> generatedRoadPositions;
   bool useEmptySegments = false;
   /// Positions left without a part.
   std::vector<int> emptyRoadIndexes;
   /// Placed past the last position; optional.
   Engine::Ref<Engine::Transform> endObjTr;
-  /// Local position of the last position.
-  glm::vec3 lastSpawnedPos{0.0f};
 
   /// What the editor command runs: clears the parts made before and builds the line again.
   void GenerateRoads();
@@ -43,6 +37,8 @@ class StraightPartGenerator : public Engine::Component {
   /// Where the end object goes: the end offset past the last position, in the generator's own
   /// coordinates (the world's, as generators stand at the origin). Needs a roadCount of 1 or more.
   glm::vec3 GetEndPosition() const;
+  /// The parts made, in order of creation.
+  const std::vector<Engine::Ref<Engine::GameObject>>& GetGeneratedRoads() const { return generatedRoads; }
 
   void OnEnable() override;
 
@@ -51,6 +47,13 @@ class StraightPartGenerator : public Engine::Component {
  protected:
   /// Distance along z from the last position to the end object.
   virtual float GetEndObjOffset() const = 0;
+
+ private:
+  std::vector<Engine::Ref<Engine::GameObject>> generatedRoads;
+  /// The position of each entry of generatedRoads, so that a deleted part maps back to its position.
+  std::vector<int> generatedRoadPositions;
+  /// Local position of the last position.
+  glm::vec3 lastSpawnedPos{0.0f};
 };
 
 }  // namespace CorvalePackages::StraightRunnerStarterSetup

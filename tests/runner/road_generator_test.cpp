@@ -97,13 +97,13 @@ TEST_F(RoadGeneratorTest, BuildingAgainLeavesOneSet) {
   Rebuild();
   Frames(1);
   EXPECT_EQ(PartZ(), (std::vector<float>{10, 70, 130}));
-  EXPECT_EQ(generator->generatedRoads.size(), 3u);
+  EXPECT_EQ(generator->GetGeneratedRoads().size(), 3u);
 }
 
 TEST_F(RoadGeneratorTest, APartDeletedByHandBecomesAGapAtItsOwnPosition) {
   Make(5, {1}, true);
   // The part at road position 3 is the third made: its place in the list is not its road position.
-  Engine::GameObject* third = generator->generatedRoads[2].Get();
+  Engine::GameObject* third = generator->GetGeneratedRoads()[2].Get();
   ASSERT_FLOAT_EQ(third->GetTransform()->GetLocalPosition().z, 190.0f);
   Engine::DestroyImmediate(third);
   Rebuild();

@@ -142,7 +142,7 @@ Engine::GameHooks GameStartup::MakeHooks(GameStartupOptions options) {
     auto* manager = Managers::LevelManager::I();
     std::string line = manager ? fmt::format("level {}", manager->levelCounter + 1) : std::string("no level yet");
     if (auto* shooting = Engine::FindObjectOfType<ShootingManager>())
-      line += fmt::format(", {} volleys fired, {} projectiles alive", shooting->volleysFired,
+      line += fmt::format(", {} volleys fired, {} projectiles alive", shooting->GetVolleysFired(),
                           Engine::FindObjectsOfType<Corvale::CorvaleShootSystem::Projectile>().size());
     if (auto* controller = Engine::FindObjectOfType<GunController>())
       if (Gun* gun = controller->GetCurrentGun())

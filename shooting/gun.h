@@ -20,8 +20,6 @@ class CollectableBarrel;
 
 class Gun : public Engine::Component {
  public:
-  /// Looked up on creation.
-  Engine::Ref<Corvale::CorvaleShootSystem::Shooter> shooter;
   Engine::Ref<GunData> gunData;
   /// Row 0, column 0; expected at local (0, 0, 0) inside `barrels`.
   Engine::Ref<Barrel> initialBarrel;
@@ -29,11 +27,7 @@ class Gun : public Engine::Component {
   Engine::Ref<Engine::Transform> barrels;
   /// Where new barrels are first created (they fly from here to their place), and the muzzle effect's parent.
   Engine::Ref<Engine::Transform> barrelsHolder;
-  /// barrelList[row][column]; rows all have the same length.
-  std::vector<std::vector<Engine::Ref<Barrel>>> barrelList;
   Engine::Ref<GunAnimationEventController> gunAnimationEventController;
-  /// Local scale at creation: the rest scale of the punch.
-  glm::vec3 initialScale{1.0f};
 
   /// Adds (value > 0) or removes (value < 0) |value| columns (isWidth) or rows. Removing along a
   /// dimension that is already 1 collapses the other one to 1.
@@ -56,6 +50,8 @@ class Gun : public Engine::Component {
   int GetGunLevel() const;
   GunData* GetGunData() const { return gunData.Get(); }
   GunAnimationEventController* GetGunAnimationEventController() const { return gunAnimationEventController.Get(); }
+  /// The shooter on the gun's own object, looked up on creation.
+  Corvale::CorvaleShootSystem::Shooter* GetShooter() const { return shooter.Get(); }
   /// Clones the gun's muzzle effect under `barrelsHolder`.
   void SpawnFireParticle();
   /// Mounts each parked pickup, in order, on the weakest barrel below its power (else on the lowest
@@ -70,6 +66,12 @@ class Gun : public Engine::Component {
 
  private:
   static constexpr float BARREL_MOVE_SECONDS = 0.2f;
+
+  Engine::Ref<Corvale::CorvaleShootSystem::Shooter> shooter;
+  /// barrelList[row][column]; rows all have the same length.
+  std::vector<std::vector<Engine::Ref<Barrel>>> barrelList;
+  /// Local scale at creation: the rest scale of the punch.
+  glm::vec3 initialScale{1.0f};
 
   float Spacing() const;
   /// A new barrel from the gun's data, made under `barrelsHolder` and moved under `barrels`.

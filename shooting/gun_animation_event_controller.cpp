@@ -26,15 +26,15 @@ void GunAnimationEventController::SetGunAnimClips() {
                          GetGameObject()->GetName());
     return;
   }
-  ownOverride = Engine::Asset::Make<Engine::AnimatorOverrideController>(GetGameObject()->GetName() + " (Override)");
-  ownOverride->runtimeAnimatorController = gunAC->runtimeAnimatorController;
+  animatorOverrideController =
+      Engine::Asset::Make<Engine::AnimatorOverrideController>(GetGameObject()->GetName() + " (Override)");
+  animatorOverrideController->runtimeAnimatorController = gunAC->runtimeAnimatorController;
   // Every gun shares one animator layout; only the clips differ.
   if (gun && gun->GetGunData()) {
-    ownOverride->SetOverride(CLIP_READY, gun->GetGunData()->gunReadyAnim.Get());
-    ownOverride->SetOverride(CLIP_SHOOT, gun->GetGunData()->gunShootAnim.Get());
+    animatorOverrideController->SetOverride(CLIP_READY, gun->GetGunData()->gunReadyAnim.Get());
+    animatorOverrideController->SetOverride(CLIP_SHOOT, gun->GetGunData()->gunShootAnim.Get());
   }
-  animatorOverrideController = ownOverride.get();
-  gunAC->runtimeAnimatorController = ownOverride.get();
+  gunAC->runtimeAnimatorController = animatorOverrideController.get();
 }
 
 void GunAnimationEventController::SetFireRate(float fireRate) {
@@ -56,7 +56,7 @@ void GunAnimationEventController::PlayGunReadyAnim() {
 
 void GunAnimationEventController::Shoot() {
   if (!gun) return;
-  if (gun->shooter) gun->shooter->ShootProjectile();
+  if (auto* shooter = gun->GetShooter()) shooter->ShootProjectile();
   HapticManager::I()->Haptic("Shoot");
   if (auto* revolver = gun->GetComponent<Revolver>()) revolver->RotateMagazine();
 }

@@ -27,8 +27,6 @@ class GunAnimationEventController : public Engine::Component {
   Engine::Ref<Engine::Animator> gunAC;
   /// The hands holding the gun follow the same parameters.
   std::vector<Engine::Ref<Engine::Animator>> handAnimator;
-  /// Made on the first frame on top of the gun animator's controller, with this gun's clips.
-  Engine::Ref<Engine::AnimatorOverrideController> animatorOverrideController;
 
   void SetFireRate(float fireRate);
   void ShootingEnabled(bool status);
@@ -44,5 +42,6 @@ class GunAnimationEventController : public Engine::Component {
  private:
   void SetGunAnimClips();
 
-  std::unique_ptr<Engine::AnimatorOverrideController> ownOverride;
+  /// Made on the first frame on top of the gun animator's controller, with this gun's clips.
+  std::unique_ptr<Engine::AnimatorOverrideController> animatorOverrideController;
 };

@@ -24,8 +24,6 @@ class Projectile : public Engine::Component {
   /// Template carrying a DamageFeedback; may be empty.
   Engine::Ref<Engine::GameObject> damageFeedback;
   Engine::Ref<Engine::AudioClip> bulletSound;
-  /// Looked up on creation.
-  Engine::Ref<Engine::AudioSource> bulletAudioSource;
   float bulletSoundVolume = 1;
   /// Copies made by a multiplier are never split again.
   bool isMultiplied = false;
@@ -33,11 +31,6 @@ class Projectile : public Engine::Component {
   /// Distance along world Z from the spawn point after which the shot removes itself.
   float range = 0;
   float speed = 0;
-  int hitCount = 0;
-  /// Looked up on creation.
-  Engine::Ref<Engine::Rigidbody> rb;
-  /// World position at creation: range is measured from here.
-  glm::vec3 spawnPosition{0.0f};
   glm::vec3 projectileDirection{0, 0, 1};
   ProjectileMovementType movementType = ProjectileMovementType::Transform;
 
@@ -62,6 +55,15 @@ class Projectile : public Engine::Component {
   REFLECTED(Projectile);
 
  private:
+  /// Set to the damage at set-up; kept for hit rules, of which none reads it.
+  int hitCount = 0;
+  /// Looked up on creation.
+  Engine::Ref<Engine::AudioSource> bulletAudioSource;
+  /// Looked up on creation.
+  Engine::Ref<Engine::Rigidbody> rb;
+  /// World position at creation: range is measured from here.
+  glm::vec3 spawnPosition{0.0f};
+
   /// A floating damage number where the shot is; the hit rule does not use it.
   void SpawnDamageFeedback();
 };

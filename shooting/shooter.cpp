@@ -31,7 +31,7 @@ void Shooter::ShootProjectile() {
   }
   // Before the first frame (a volley fired by hand) the manager is not taken yet.
   ShootingManager* manager = shootingManager ? shootingManager.Get() : ShootingManager::I();
-  ++manager->volleysFired;
+  manager->CountVolley();
   const glm::quat noRotation(1, 0, 0, 0);
   for (const auto& row : held->GetBarrelList()) {
     for (const auto& barrel : row) {

@@ -20,8 +20,6 @@ class ShootingManager : public Corvale::Core::Singleton<ShootingManager> {
   float fireRate = 0;
   /// Given to each new projectile.
   float range = 0;
-  /// Volleys the gun has fired since this manager came into the scene (progress lines, tests).
-  int volleysFired = 0;
 
   /// Adds `gateValue` (negative lowers it; no bounds) and pushes the new rate to the gun at once.
   void UpgradeFireRateByGateValue(float gateValue);
@@ -29,6 +27,10 @@ class ShootingManager : public Corvale::Core::Singleton<ShootingManager> {
   void UpgradeRangeByGateValue(float gateValue);
   float GetFireRate() const { return fireRate; }
   float GetRange() const { return range; }
+  /// Called by the shooter for each volley.
+  void CountVolley() { ++volleysFired; }
+  /// Volleys the gun has fired since this manager came into the scene (progress lines, the golden run).
+  int GetVolleysFired() const { return volleysFired; }
 
   void OnEnable() override;
   void OnDisable() override;
@@ -36,5 +38,7 @@ class ShootingManager : public Corvale::Core::Singleton<ShootingManager> {
   REFLECTED(ShootingManager);
 
  private:
+  int volleysFired = 0;
+
   void SetShootingValues();
 };

@@ -38,7 +38,7 @@ struct RunResult {
 
 void HashWorld(RunResult& result) {
   result.hash = StateHash::OfWorld(&result.objects);
-  if (auto* shooting = Engine::FindObjectOfType<ShootingManager>()) result.volleys = shooting->volleysFired;
+  if (auto* shooting = Engine::FindObjectOfType<ShootingManager>()) result.volleys = shooting->GetVolleysFired();
 }
 
 std::string Hex(uint64_t hash) { return StateHash::Hex(hash); }

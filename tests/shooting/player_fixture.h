@@ -53,7 +53,7 @@ class PlayerTest : public ShootingTest {
     projectileSO = Engine::Asset::Make<Corvale::CorvaleShootSystem::ProjectileSO>("projectile");
     projectileSO->projectilePrefab = ProjectileTemplate(Corvale::CorvaleShootSystem::ProjectileMovementType::Transform);
     projectileSO->projectileSpeed = 0;
-    for (Gun* gun : guns) gun->shooter->projectileSO = projectileSO.get();
+    for (Gun* gun : guns) gun->GetShooter()->projectileSO = projectileSO.get();
 
     MakeServices();
     controller = MakeController(guns);

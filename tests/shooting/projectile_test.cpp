@@ -187,7 +187,6 @@ TEST_F(ProjectileTest, SetUpTintsOnlyThisShotsOwnMaterial) {
   Projectile* blue = Fire(source, {1, 1, 0}, ProjectileMovementType::Transform, 0, 100, 1, {0, 0, 1}, BLUE);
   EXPECT_EQ(green->projectileMesh->GetDrawnMaterial(0)->GetColor(), GREEN);
   EXPECT_EQ(blue->projectileMesh->GetDrawnMaterial(0)->GetColor(), BLUE);
-  EXPECT_EQ(green->hitCount, 1);
 }
 
 // ---- multiplier ------------------------------------------------------------------------------------------
@@ -222,7 +221,11 @@ TEST_P(MultiplierFan, SplitsAnEnteringShotIntoWhiteCopiesFromTheShootPoint) {
     EXPECT_FLOAT_EQ(copy->GetRange(), 40);
     EXPECT_FLOAT_EQ(copy->GetSpeed(), 30);
     EXPECT_EQ(copy->MovementType(), ProjectileMovementType::Transform);
-    EXPECT_EQ(copy->spawnPosition, glm::vec3(0, 1, 7));
+    // Made at the shoot point and flown at most one frame along its own direction since.
+    const glm::vec3 fromShootPoint = copy->GetTransform()->GetPosition() - glm::vec3(0, 1, 7);
+    EXPECT_NEAR(glm::length(glm::cross(fromShootPoint, copy->projectileDirection)), 0, 1e-4f);
+    EXPECT_GE(glm::dot(fromShootPoint, copy->projectileDirection), -1e-4f);
+    EXPECT_LE(glm::dot(fromShootPoint, copy->projectileDirection), 30.0f / 60.0f + 1e-4f);
     EXPECT_EQ(copy->projectileMesh->GetDrawnMaterial(0)->GetColor(), Engine::Color::White());
     degrees.push_back(std::atan2(copy->projectileDirection.x, copy->projectileDirection.z) * 57.29578f);
   }

@@ -39,10 +39,10 @@ TEST_F(ShooterTest, AVolleyFiresEveryBarrelRowByRowWithItsOwnPowerAndColour) {
   Gun& gun = TwoByThree();
   Engine::GameObject* muzzle = Engine::GameObject::CreateTemplate("Muzzle");
   projectileSO->fireParticleOffset = {0, 0.25f, 0.5f};
-  gun.shooter->fireParticle = muzzle;
+  gun.GetShooter()->fireParticle = muzzle;
   projectileSO->projectileSpeed = 12;
 
-  gun.shooter->ShootProjectile();
+  gun.GetShooter()->ShootProjectile();
   const std::vector<Projectile*> shots = LiveProjectiles();
   ASSERT_EQ(shots.size(), 6u);
   size_t i = 0;
@@ -76,11 +76,11 @@ TEST_F(ShooterTest, ANegativeRangeAfterAGateRemovesEveryLaterShotInItsFirstFrame
   controller->SetState(GunState::Playing);
   Gun& gun = TwoByThree();
   projectileSO->projectileSpeed = 20;
-  gun.shooter->ShootProjectile();
+  gun.GetShooter()->ShootProjectile();
   shooting->UpgradeRangeByGateValue(-20);
   EXPECT_FLOAT_EQ(shooting->GetRange(), -5);
   const size_t before = LiveProjectiles().size();
-  gun.shooter->ShootProjectile();
+  gun.GetShooter()->ShootProjectile();
   EXPECT_EQ(LiveProjectiles().size(), before + 6);
   Frames(1);
   EXPECT_EQ(LiveProjectiles().size(), before) << "only the shots fired before the gate fly on";
@@ -89,8 +89,10 @@ TEST_F(ShooterTest, ANegativeRangeAfterAGateRemovesEveryLaterShotInItsFirstFrame
 TEST_F(ShooterTest, TheShootClipFiresAVolleyPerCycleAtTheFireRatesPace) {
   controller->SetState(GunState::Playing);
   // The gun's own clip fires; the shared layout's placeholder "A_Shoot" would not.
-  EXPECT_EQ(GunAnimatorOf(*guns[0]).runtimeAnimatorController,
-            controller->GetCurrentGun()->GetGunAnimationEventController()->animatorOverrideController);
+  auto* played =
+      dynamic_cast<Engine::AnimatorOverrideController*>(GunAnimatorOf(*guns[0]).runtimeAnimatorController.Get());
+  ASSERT_NE(played, nullptr);
+  EXPECT_EQ(played->GetOverride("A_Shoot"), guns[0]->GetGunData()->gunShootAnim.Get());
   Frames(60);
   // Fire rate 2 over a half-second clip: four cycles a second.
   const size_t firstSecond = LiveProjectiles().size();
@@ -137,7 +139,7 @@ TEST_F(ShooterTest, ARevolverTurnsItsMagazineWithEveryShot) {
   Engine::AnimatorController& animator = GunAnimator();
   GunData& data = MakeGunData(1, 0, D, BarrelTemplate(*barrelData));
   auto* revolver = MakeGun<Revolver>(data, *barrelData, "Revolver", &animator);
-  revolver->shooter->projectileSO = projectileSO.get();
+  revolver->GetShooter()->projectileSO = projectileSO.get();
   revolver->bulletCount = 6;
   revolver->GetGunAnimationEventController()->Shoot();
   revolver->GetGunAnimationEventController()->Shoot();

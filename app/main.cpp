@@ -1,6 +1,7 @@
 // runner-shooter: the game program.
 
 #include <charconv>
+#include <cmath>
 #include <cstdio>
 #include <optional>
 #include <tuple>
@@ -11,6 +12,19 @@
 #include "devtools/balance.h"
 #include "engine/app/application.h"
 #include "engine/core/log.h"
+#include "engine/core/parse.h"
+
+#if defined(__EMSCRIPTEN__)
+#include <emscripten.h>
+
+#include "app/run_query.h"
+
+// The page's query hook (Module.query in web/pre.js): NaN for a name it does not know or a value that
+// does not exist yet.
+extern "C" EMSCRIPTEN_KEEPALIVE double rs_query(const char* name) {
+  return QueryRun(name != nullptr ? name : "").value_or(NAN);
+}
+#endif
 
 namespace {
 
@@ -114,14 +128,12 @@ int main(int argc, char** argv) {
     }
   }
   if (!finishAfter.empty()) {
-    const char* end = finishAfter.data() + finishAfter.size();
-    float seconds = 0;
-    const auto [stop, error] = std::from_chars(finishAfter.data(), end, seconds);
-    if (error != std::errc() || stop != end || !(seconds >= 0)) {
+    const std::optional<float> seconds = Engine::ParseFloat(finishAfter);
+    if (!seconds || !(*seconds >= 0)) {
       std::fprintf(stderr, "--finish-after: expected seconds (a number of 0 or more), got '%s'\n", finishAfter.c_str());
       return 2;
     }
-    options.finishAfterSeconds = seconds;
+    options.finishAfterSeconds = *seconds;
   }
   if (!skill.empty()) {
     if (!AutoplaySkillNamed(skill)) {

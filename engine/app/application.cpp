@@ -9,6 +9,12 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <memory>
+#include <optional>
+
+#if defined(__EMSCRIPTEN__)
+#include <emscripten.h>
+#endif
 
 #include "engine/app/live_reload.h"
 #include "engine/audio/audio_system.h"
@@ -18,6 +24,7 @@
 #include "engine/content/scene_dump.h"
 #include "engine/content/schema_writer.h"
 #include "engine/core/log.h"
+#include "engine/core/parse.h"
 #include "engine/core/random.h"
 #include "engine/core/world.h"
 #include "engine/render/renderer.h"
@@ -35,14 +42,19 @@ namespace {
 // CLI11's PositiveNumber lets "nan" and "inf" through: game time would stand still or be endless.
 const CLI::Validator FINITE_POSITIVE_SECONDS(
     [](std::string& text) -> std::string {
-      float value = 0;
-      const char* end = text.data() + text.size();
-      const auto [stop, error] = std::from_chars(text.data(), end, value);
-      if (error != std::errc() || stop != end || !std::isfinite(value) || value <= 0)
+      const std::optional<float> value = ParseFloat(text);
+      if (!value || !std::isfinite(*value) || *value <= 0)
         return "expected a number of seconds greater than 0, got '" + text + "'";
       return {};
     },
     "SECONDS > 0");
+
+// The page's content is packed into its module, where no designer saves a file: nothing to watch.
+#if defined(__EMSCRIPTEN__)
+constexpr bool CONTENT_CAN_CHANGE = false;
+#else
+constexpr bool CONTENT_CAN_CHANGE = true;
+#endif
 
 }  // namespace
 
@@ -195,40 +207,39 @@ bool WriteSceneDump(const World& world, const std::string& path) {
   return true;
 }
 
-enum class PassOutcome { Ended, Reload };
+// One run of the game, from its first frame to its last. The desktop calls Frame() in a loop; the
+// browser owns the loop and calls it once per display refresh, so the run keeps its state here rather
+// than on a stack that returns between frames. Each pass is one world; a live reload ends it and builds
+// the game again from the saved content.
+class GameRun {
+ public:
+  GameRun(const RunSettings& runSettings, const GameHooks& gameHooks, std::unique_ptr<Window> openWindow,
+          std::unique_ptr<LiveReload> liveReload)
+      : settings(runSettings), hooks(gameHooks), window(std::move(openWindow)), reload(std::move(liveReload)) {}
 
-struct Pass {
-  PassOutcome outcome = PassOutcome::Ended;
-  int exitCode = 0;
-};
-
-Pass RunPass(const RunSettings& settings, const GameHooks& hooks, Window* window, LiveReload* reload, bool restarting,
-             int& frame) {
-  World world;
-  Renderer& renderer = world.GetSubsystem<Renderer>();
-  Overlay& overlay = world.GetSubsystem<Overlay>();
-  // Declared after the world, so that it goes first: it unhooks itself from the renderer and overlay.
-  std::unique_ptr<ImGuiOverlay> imgui;
-  if (window && renderer.AttachWindow(*window)) imgui = ImGuiOverlay::Create(*window, renderer, overlay);
-  if (window && !window->IsOffscreen()) world.GetSubsystem<AudioSystem>().OpenDevice();
-  if (reload) overlay.Add(reload);
-  const auto end = [&](Pass pass) {
-    imgui.reset();
-    renderer.DetachWindow();
-    return pass;
-  };
-  const std::function<bool(World&)>& start = restarting && hooks.restart ? hooks.restart : hooks.start;
-  if (!settings.scenePath.empty()) {
-    if (!OpenScene(settings.scenePath)) return end({.exitCode = 1});
-  } else if (start && !start(world)) {
-    return end({.exitCode = 1});
+  /// Builds the game into a fresh world; false when it cannot start (Finish then gives exit code 1).
+  bool StartPass(bool restarting) {
+    world = std::make_unique<World>();
+    Renderer& renderer = world->GetSubsystem<Renderer>();
+    Overlay& overlay = world->GetSubsystem<Overlay>();
+    if (window && renderer.AttachWindow(*window)) imgui = ImGuiOverlay::Create(*window, renderer, overlay);
+    if (window && !window->IsOffscreen()) world->GetSubsystem<AudioSystem>().OpenDevice();
+    if (reload) overlay.Add(reload.get());
+    const std::function<bool(World&)>& start = restarting && hooks.restart ? hooks.restart : hooks.start;
+    const bool started = !settings.scenePath.empty() ? OpenScene(settings.scenePath) : !start || start(*world);
+    if (!started) {
+      EndPass();
+      return false;
+    }
+    last = Clock::now();
+    return true;
   }
-  std::vector<InputEvent> input;
 
-  using Clock = std::chrono::steady_clock;
-  auto last = Clock::now();
-  const bool wantScreenshot = !settings.screenshotPath.empty();
-  while (!world.QuitRequested() && StopSignals::Received() == 0 && (settings.frames < 0 || frame < settings.frames)) {
+  /// Runs one frame; false once the run is over.
+  bool Frame() {
+    if (!world || world->QuitRequested() || StopSignals::Received() != 0 ||
+        (settings.frames >= 0 && frame >= settings.frames))
+      return false;
     float dt = frame < static_cast<int>(settings.frameSeconds.size())
                    ? settings.frameSeconds[static_cast<size_t>(frame)]
                    : settings.fixedFrameSeconds;
@@ -239,15 +250,18 @@ Pass RunPass(const RunSettings& settings, const GameHooks& hooks, Window* window
     }
     if (reload && reload->Poll(std::chrono::duration<double>(now.time_since_epoch()).count())) {
       Log::Info("live reload: the content checks clean; the game restarts on it");
-      world.Quit();
-      return end({.outcome = PassOutcome::Reload});
+      world->Quit();
+      EndPass();
+      return StartPass(true);
     }
+    Renderer& renderer = world->GetSubsystem<Renderer>();
     input.clear();
     if (window) {
-      if (!window->PollEvents(input)) break;
+      if (!window->PollEvents(input)) return false;
       EventSystem& events = EventSystem::Current();
       const glm::ivec4 view = window->GetViewRect();
       events.SetScreenSize(glm::vec2(view.z, view.w));
+      const Overlay& overlay = world->GetSubsystem<Overlay>();
       for (const InputEvent& event : input)
         if (!overlay.Captures(event)) events.Inject(event);
     }
@@ -255,47 +269,80 @@ Pass RunPass(const RunSettings& settings, const GameHooks& hooks, Window* window
     const bool pictureHere =
         std::binary_search(settings.screenshotFrames.begin(), settings.screenshotFrames.end(), frame + 1);
     if (window && window->IsOffscreen())
-      renderer.SetGpuDrawing(pictureHere || (wantScreenshot && frame + 1 == settings.frames));
-    if (hooks.beforeFrame) hooks.beforeFrame(world);
-    world.Step(dt);
+      renderer.SetGpuDrawing(pictureHere || (WantsScreenshot() && frame + 1 == settings.frames));
+    if (hooks.beforeFrame) hooks.beforeFrame(*world);
+    world->Step(dt);
     if (window && renderer.DrewLastFrame()) window->Present();
     ++frame;
     if (pictureHere)
       renderer.SaveScreenshot(
           (std::filesystem::path(settings.screenshotDir) / fmt::format("frame-{:06d}.png", frame)).string());
     if (settings.progressEveryFrames > 0 && frame % settings.progressEveryFrames == 0)
-      PrintProgress(world, hooks, frame, settings.frames);
+      PrintProgress(*world, hooks, frame, settings.frames);
+    return true;
   }
-  if (const int signal = StopSignals::Received(); signal != 0)
-    Log::Warning("run stopped by signal {} ({}) after {} frames", signal, signal == SIGTERM ? "SIGTERM" : "SIGINT",
-                 frame);
-  // Before the finish hook and the quit, which may tear down what the run built.
-  const bool dumped = settings.dumpScenePath.empty() || WriteSceneDump(world, settings.dumpScenePath);
-  int exitCode = hooks.finish ? hooks.finish(world) : 0;
-  if (!dumped && exitCode == 0) exitCode = 1;
-  world.Quit();
-  Log::Info("run ended after {} frames, {:.2f} s of game time", frame, Time::TimeAsDouble());
-  const auto missed = std::upper_bound(settings.screenshotFrames.begin(), settings.screenshotFrames.end(), frame);
-  if (missed != settings.screenshotFrames.end())
-    Log::Warning("--screenshot-at: the run ended after frame {}; frame {} and later were not taken", frame, *missed);
-  if (wantScreenshot) {
-    // The run may have ended before the frame it expected to draw last.
-    if (!renderer.DrewLastFrame()) {
-      renderer.SetGpuDrawing(true);
-      renderer.Render();
+
+  /// Ends the run: the finish hook, the world's quit, the last screenshot; the exit code.
+  int Finish() {
+    if (!world) return 1;  // the game could not start
+    if (const int signal = StopSignals::Received(); signal != 0)
+      Log::Warning("run stopped by signal {} ({}) after {} frames", signal, signal == SIGTERM ? "SIGTERM" : "SIGINT",
+                   frame);
+    // Before the finish hook and the quit, which may tear down what the run built.
+    const bool dumped = settings.dumpScenePath.empty() || WriteSceneDump(*world, settings.dumpScenePath);
+    int exitCode = hooks.finish ? hooks.finish(*world) : 0;
+    if (!dumped && exitCode == 0) exitCode = 1;
+    world->Quit();
+    Log::Info("run ended after {} frames, {:.2f} s of game time", frame, Time::TimeAsDouble());
+    const auto missed = std::upper_bound(settings.screenshotFrames.begin(), settings.screenshotFrames.end(), frame);
+    if (missed != settings.screenshotFrames.end())
+      Log::Warning("--screenshot-at: the run ended after frame {}; frame {} and later were not taken", frame, *missed);
+    Renderer& renderer = world->GetSubsystem<Renderer>();
+    if (WantsScreenshot()) {
+      // The run may have ended before the frame it expected to draw last.
+      if (!renderer.DrewLastFrame()) {
+        renderer.SetGpuDrawing(true);
+        renderer.Render();
+      }
+      if (renderer.SaveScreenshot(settings.screenshotPath)) {
+        const FrameStats& stats = renderer.GetStats();
+        const UiRenderer* ui = world->FindSubsystem<UiRenderer>();
+        Log::Info(
+            "screenshot written to {} (last frame: 3D {} draw calls, {} triangles, {} instances; UI {} draw calls)",
+            settings.screenshotPath, stats.drawCalls, stats.triangles, stats.instances,
+            ui ? ui->GetStats().drawCalls : 0);
+      } else if (exitCode == 0) {
+        exitCode = 1;
+      }
     }
-    if (renderer.SaveScreenshot(settings.screenshotPath)) {
-      const FrameStats& stats = renderer.GetStats();
-      const UiRenderer* ui = world.FindSubsystem<UiRenderer>();
-      Log::Info("screenshot written to {} (last frame: 3D {} draw calls, {} triangles, {} instances; UI {} draw calls)",
-                settings.screenshotPath, stats.drawCalls, stats.triangles, stats.instances,
-                ui ? ui->GetStats().drawCalls : 0);
-    } else if (exitCode == 0) {
-      exitCode = 1;
-    }
+    EndPass();
+    return exitCode;
   }
-  return end({.exitCode = exitCode});
-}
+
+ private:
+  using Clock = std::chrono::steady_clock;
+
+  bool WantsScreenshot() const { return !settings.screenshotPath.empty(); }
+
+  void EndPass() {
+    imgui.reset();
+    world->GetSubsystem<Renderer>().DetachWindow();
+    world.reset();
+  }
+
+  const RunSettings settings;
+  const GameHooks hooks;
+  const StopSignals stopSignals;
+  std::unique_ptr<Window> window;
+  // The world's overlay lists the reload's panel, so the world goes before it.
+  std::unique_ptr<LiveReload> reload;
+  std::unique_ptr<World> world;
+  // Declared after the world, so that it goes first: it unhooks itself from the renderer and overlay.
+  std::unique_ptr<ImGuiOverlay> imgui;
+  std::vector<InputEvent> input;
+  Clock::time_point last;
+  int frame = 0;
+};
 
 }  // namespace
 
@@ -347,15 +394,27 @@ int RunGame(const RunSettings& settings, const GameHooks& hooks) {
     std::filesystem::create_directories(settings.screenshotDir, error);
   }
   std::unique_ptr<LiveReload> reload;
-  if (settings.liveReload.value_or(window && !window->IsOffscreen()))
+  if (settings.liveReload.value_or(CONTENT_CAN_CHANGE && window && !window->IsOffscreen()))
     reload = std::make_unique<LiveReload>(settings.assetsDir, hooks.checkContent);
-  int frame = 0;
-  const StopSignals stopSignals;
-  // Each pass is one world; a live reload ends it and builds the game again from the saved content.
-  for (bool restarting = false;; restarting = true) {
-    const Pass pass = RunPass(settings, hooks, window.get(), reload.get(), restarting, frame);
-    if (pass.outcome != PassOutcome::Reload) return pass.exitCode;
+  auto run = std::make_unique<GameRun>(settings, hooks, std::move(window), std::move(reload));
+  if (!run->StartPass(false)) return 1;
+#if defined(__EMSCRIPTEN__)
+  // The page lives on after main returns; the run is kept for as long as the browser calls its frames.
+  emscripten_set_main_loop_arg(
+      [](void* state) {
+        auto* live = static_cast<GameRun*>(state);
+        if (live->Frame()) return;
+        emscripten_cancel_main_loop();
+        live->Finish();
+        delete live;
+      },
+      run.release(), 0, false);
+  return 0;
+#else
+  while (run->Frame()) {
   }
+  return run->Finish();
+#endif
 }
 
 }  // namespace Engine

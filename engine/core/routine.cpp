@@ -16,35 +16,35 @@ RoutineWait Suspended(RoutineWait::Kind kind) {
 
 }  // namespace
 
-std::suspend_always Routine::promise_type::await_transform(WaitForSeconds w) {
+Coro::suspend_always Routine::promise_type::await_transform(WaitForSeconds w) {
   wait = Suspended(RoutineWait::Kind::GameTime);
   wait.until = Time::TimeAsDouble() + w.seconds;
   return {};
 }
 
-std::suspend_always Routine::promise_type::await_transform(WaitForSecondsRealtime w) {
+Coro::suspend_always Routine::promise_type::await_transform(WaitForSecondsRealtime w) {
   wait = Suspended(RoutineWait::Kind::RealTime);
   wait.until = Time::RealtimeSinceStartup() + w.seconds;
   return {};
 }
 
-std::suspend_always Routine::promise_type::await_transform(NextFrame) {
+Coro::suspend_always Routine::promise_type::await_transform(NextFrame) {
   wait = Suspended(RoutineWait::Kind::Frame);
   return {};
 }
 
-std::suspend_always Routine::promise_type::await_transform(WaitForFixedUpdate) {
+Coro::suspend_always Routine::promise_type::await_transform(WaitForFixedUpdate) {
   wait = Suspended(RoutineWait::Kind::FixedStep);
   return {};
 }
 
-std::suspend_always Routine::promise_type::await_transform(WaitUntil w) {
+Coro::suspend_always Routine::promise_type::await_transform(WaitUntil w) {
   wait = Suspended(RoutineWait::Kind::Until);
   wait.predicate = std::move(w.predicate);
   return {};
 }
 
-std::suspend_always Routine::promise_type::await_transform(Routine&& nested) {
+Coro::suspend_always Routine::promise_type::await_transform(Routine&& nested) {
   wait = Suspended(RoutineWait::Kind::Child);
   child = std::make_unique<Routine>(std::move(nested));
   RoutineClock clock{Time::TimeAsDouble(), Time::RealtimeSinceStartup(), Time::FrameCount(), Time::FixedStepCount()};

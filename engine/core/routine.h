@@ -9,12 +9,13 @@
 // Start one with Component::StartRoutine; it runs at once up to its first wait. Every wait resumes no
 // earlier than the next frame.
 
-#include <coroutine>
 #include <cstdint>
 #include <exception>
 #include <functional>
 #include <memory>
 #include <utility>
+
+#include "engine/core/coroutine.h"
 
 namespace Engine {
 
@@ -48,18 +49,18 @@ class Routine {
     std::unique_ptr<Routine> child;
     std::exception_ptr error;
 
-    Routine get_return_object() { return Routine(std::coroutine_handle<promise_type>::from_promise(*this)); }
-    std::suspend_always initial_suspend() noexcept { return {}; }
-    std::suspend_always final_suspend() noexcept { return {}; }
+    Routine get_return_object() { return Routine(Coro::coroutine_handle<promise_type>::from_promise(*this)); }
+    Coro::suspend_always initial_suspend() noexcept { return {}; }
+    Coro::suspend_always final_suspend() noexcept { return {}; }
     void return_void() {}
     void unhandled_exception() { error = std::current_exception(); }
 
-    std::suspend_always await_transform(WaitForSeconds w);
-    std::suspend_always await_transform(WaitForSecondsRealtime w);
-    std::suspend_always await_transform(NextFrame);
-    std::suspend_always await_transform(WaitForFixedUpdate);
-    std::suspend_always await_transform(WaitUntil w);
-    std::suspend_always await_transform(Routine&& nested);
+    Coro::suspend_always await_transform(WaitForSeconds w);
+    Coro::suspend_always await_transform(WaitForSecondsRealtime w);
+    Coro::suspend_always await_transform(NextFrame);
+    Coro::suspend_always await_transform(WaitForFixedUpdate);
+    Coro::suspend_always await_transform(WaitUntil w);
+    Coro::suspend_always await_transform(Routine&& nested);
   };
 
   Routine() = default;
@@ -83,14 +84,14 @@ class Routine {
   void Begin(const struct RoutineClock& clock);
 
  private:
-  explicit Routine(std::coroutine_handle<promise_type> h) : handle(h) {}
+  explicit Routine(Coro::coroutine_handle<promise_type> h) : handle(h) {}
   void Destroy() {
     if (handle) handle.destroy();
     handle = {};
   }
   void ResumeNow();
 
-  std::coroutine_handle<promise_type> handle;
+  Coro::coroutine_handle<promise_type> handle;
 };
 
 /// The clocks a routine's waits are measured on.

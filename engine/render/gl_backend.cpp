@@ -12,8 +12,7 @@ namespace Engine {
 
 namespace {
 
-const char* const VERTEX_SHADER = R"(#version 330 core
-layout(location = 0) in vec3 aPosition;
+const char* const VERTEX_SHADER = R"(layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
 layout(location = 3) in mat4 iModel;
@@ -38,8 +37,7 @@ void main() {
 }
 )";
 
-const char* const FRAGMENT_SHADER = R"(#version 330 core
-in vec3 vWorld;
+const char* const FRAGMENT_SHADER = R"(in vec3 vWorld;
 in vec3 vNormal;
 in vec2 vUv;
 in vec4 vColor;

@@ -10,16 +10,14 @@ namespace Engine {
 namespace {
 
 // One triangle over the whole view; no vertex data.
-const char* const FULL_VIEW_VERTEX_SHADER = R"(#version 330 core
-out vec2 vNdc;
+const char* const FULL_VIEW_VERTEX_SHADER = R"(out vec2 vNdc;
 void main() {
   vNdc = vec2(gl_VertexID == 1 ? 3.0 : -1.0, gl_VertexID == 2 ? 3.0 : -1.0);
   gl_Position = vec4(vNdc, 1.0, 1.0);
 }
 )";
 
-const char* const SKY_FRAGMENT_SHADER = R"(#version 330 core
-in vec2 vNdc;
+const char* const SKY_FRAGMENT_SHADER = R"(in vec2 vNdc;
 uniform mat4 uInverseViewProjection;
 uniform vec3 uCameraPosition;
 uniform vec3 uHorizon;
@@ -35,8 +33,8 @@ void main() {
 )";
 
 // Each instance is the rectangle on the ground that holds one shadow, rim blur included.
-const char* const SHADOW_VERTEX_SHADER = R"(#version 330 core
-layout(location = 0) in vec4 iFootprint;  // centre xy, half size zw (x and z of the world)
+const char* const SHADOW_VERTEX_SHADER =
+    R"(layout(location = 0) in vec4 iFootprint;  // centre xy, half size zw (x and z of the world)
 layout(location = 1) in vec4 iSweep;      // sweep xy, softness, strength
 uniform mat4 uViewProjection;
 uniform float uGround;
@@ -54,8 +52,7 @@ void main() {
 }
 )";
 
-const char* const SHADOW_FRAGMENT_SHADER = R"(#version 330 core
-in vec2 vPoint;
+const char* const SHADOW_FRAGMENT_SHADER = R"(in vec2 vPoint;
 flat in vec4 vFootprint;
 flat in vec4 vSweep;
 out vec4 fragColor;

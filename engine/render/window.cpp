@@ -1,7 +1,6 @@
 #include "engine/render/window.h"
 
 #include <SDL2/SDL.h>
-#include <epoxy/gl.h>
 #include <stb_image.h>
 
 #include <algorithm>
@@ -10,6 +9,7 @@
 #include <cstring>
 
 #include "engine/core/log.h"
+#include "engine/render/internal/gl.h"
 
 namespace Engine {
 
@@ -58,8 +58,13 @@ std::unique_ptr<Window> Window::Open(const WindowSettings& settings) {
     return nullptr;
   }
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+#if RS_GLES
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+#else
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+#endif
   SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
   SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
 
@@ -81,16 +86,18 @@ std::unique_ptr<Window> Window::Open(const WindowSettings& settings) {
   if (!settings.iconPath.empty()) SetIcon(window, settings.iconPath);
   SDL_GLContext context = SDL_GL_CreateContext(window);
   if (!context) {
-    Log::Error("window: no OpenGL 3.3 core context: {}", SDL_GetError());
+    Log::Error("window: no {} context: {}", RS_GLES ? "WebGL 2" : "OpenGL 3.3 core", SDL_GetError());
     return nullptr;  // the destructor closes the window
   }
   result->context = context;
   SDL_GL_MakeCurrent(window, context);
+#if !RS_GLES  // a WebGL 2 context is OpenGL ES 3.0 by definition
   if (epoxy_gl_version() < 33) {
     Log::Error("window: OpenGL 3.3 is needed, the driver offers {}.{}", epoxy_gl_version() / 10,
                epoxy_gl_version() % 10);
     return nullptr;
   }
+#endif
   if (!settings.offscreen) SDL_GL_SetSwapInterval(settings.vsync ? 1 : 0);
   Log::Info("window: {} x {} ({}), {}", settings.width, settings.height,
             settings.offscreen ? "offscreen" : SDL_GetCurrentVideoDriver(),

@@ -1,5 +1,5 @@
 #pragma once
-// Window: the program's SDL window with its OpenGL 3.3 core context, and the input it receives.
+// Window: the program's SDL window with its OpenGL 3.3 core context (WebGL 2 in the browser) and its input.
 // With `offscreen` set the window is made by SDL's offscreen video driver over Mesa's EGL, so the real
 // renderer runs (and takes screenshots) with no display at all.
 

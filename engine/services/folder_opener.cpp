@@ -50,6 +50,11 @@ bool Open(const std::string& dir) {
 void SetOpener(Opener opener) { CurrentOpener() = opener ? std::move(opener) : Opener(&OpenWithDesktop); }
 
 bool OpenWithDesktop(const std::string& dir) {
+#if defined(__EMSCRIPTEN__)
+  // A page can start no program, and its folders live inside the tab.
+  Log::Warning("FolderOpener: the browser has no file browser; \"{}\" not opened", dir);
+  return false;
+#endif
 #if defined(__APPLE__)
   const char* program = "open";
 #else

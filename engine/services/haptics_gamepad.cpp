@@ -1,5 +1,9 @@
 #include "engine/services/internal/haptics_gamepad.h"
 
+#if defined(__EMSCRIPTEN__)
+#include <emscripten.h>
+#endif
+
 #include <SDL.h>
 
 #include <algorithm>
@@ -81,7 +85,16 @@ void GamepadHaptics::CloseGamepad() {
 }
 
 bool GamepadHaptics::Play(const GamepadRumble& rumble) {
+#if defined(__EMSCRIPTEN__)
+  // A phone's browser has no gamepad but may have the vibration API, which knows durations only.
+  if (!ConnectGamepad()) {
+    const int milliseconds = std::max(rumble.low, rumble.high) > 0 ? static_cast<int>(rumble.milliseconds) : 0;
+    return EM_ASM_INT({ return typeof navigator.vibrate == 'function' && navigator.vibrate($0) ? 1 : 0; },
+                      milliseconds) != 0;
+  }
+#else
   if (!ConnectGamepad()) return false;
+#endif
   return SDL_GameControllerRumble(AsController(gamepad), MotorStrength(rumble.low), MotorStrength(rumble.high),
                                   rumble.milliseconds) == 0;
 }
@@ -103,6 +116,12 @@ void GamepadHaptics::PlayContinuous(float intensity, float sharpness, float dura
 
 void GamepadHaptics::StopContinuous() {
   // Only an open gamepad can be rumbling; stopping must not go looking for a new one.
+#if defined(__EMSCRIPTEN__)
+  if (!gamepad) {
+    recorder.Add({.kind = HapticRecord::Kind::StopContinuous, .felt = Play({})});
+    return;
+  }
+#endif
   const bool felt = gamepad && SDL_GameControllerRumble(AsController(gamepad), 0, 0, 0) == 0;
   recorder.Add({.kind = HapticRecord::Kind::StopContinuous, .felt = felt});
 }

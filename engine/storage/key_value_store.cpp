@@ -19,6 +19,10 @@
 #include "engine/core/log.h"
 #include "engine/core/reflection.h"
 
+#if defined(__EMSCRIPTEN__)
+#include <emscripten.h>
+#endif
+
 namespace Engine {
 namespace {
 
@@ -44,6 +48,16 @@ std::string_view TypeName(int code) {
       return "string";
   }
   return "unknown";
+}
+
+// In the browser the file lives in memory and is copied to the page's persistent storage (IndexedDB) by
+// the page script; every commit asks for that copy, so that a reload after it finished loses nothing.
+void Persist() {
+#if defined(__EMSCRIPTEN__)
+  EM_ASM({
+    if (Module.persistSaves) Module.persistSaves();
+  });
+#endif
 }
 
 bool IsKnownType(int code) {
@@ -257,7 +271,10 @@ class KeyValueStore::Impl {
     if (result == SQLITE_OK) result = sqlite3_bind_int(use.statement, 2, static_cast<int>(type));
     if (result == SQLITE_OK) result = bindValue(use.statement, 3);
     if (result == SQLITE_OK) result = sqlite3_step(use.statement);
-    if (result == SQLITE_DONE) return true;
+    if (result == SQLITE_DONE) {
+      Persist();
+      return true;
+    }
     const std::string folderProblem = FolderProblem(path);
     Log::Error("save store {}: cannot write '{}': {}{}", path, key, sqlite3_errmsg(db),
                folderProblem.empty() ? "" : "; " + folderProblem);
@@ -558,7 +575,10 @@ bool KeyValueStore::HasKey(std::string_view key) const {
 bool KeyValueStore::DeleteAll() {
   if (!impl->Ready("delete", "every key")) return false;
   StatementUse use(impl->erase.get());
-  if (sqlite3_step(use.statement) == SQLITE_DONE) return true;
+  if (sqlite3_step(use.statement) == SQLITE_DONE) {
+    Persist();
+    return true;
+  }
   Log::Error("save store {}: cannot delete every key: {}", impl->path, sqlite3_errmsg(impl->db));
   return false;
 }

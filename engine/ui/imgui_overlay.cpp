@@ -17,6 +17,7 @@
 
 #include "engine/core/log.h"
 #include "engine/render/font.h"
+#include "engine/render/internal/gl.h"
 #include "engine/render/renderer.h"
 #include "engine/render/window.h"
 #include "engine/ui/text.h"
@@ -174,7 +175,7 @@ std::unique_ptr<ImGuiOverlay> ImGuiOverlay::Create(Window& window, Renderer& ren
 
   state->platformReady =
       ImGui_ImplSDL2_InitForOpenGL(static_cast<SDL_Window*>(window.GetNativeWindow()), window.GetNativeContext());
-  state->gpuReady = state->platformReady && ImGui_ImplOpenGL3_Init("#version 330 core");
+  state->gpuReady = state->platformReady && ImGui_ImplOpenGL3_Init(RS_GLES ? "#version 300 es" : "#version 330 core");
   std::unique_ptr<ImGuiOverlay> result(new ImGuiOverlay(std::move(state)));
   if (!result->state->gpuReady) {
     Log::Error("overlay: Dear ImGui could not start on the window; the developer overlay is not shown");

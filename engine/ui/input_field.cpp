@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "engine/core/game_object.h"
+#include "engine/core/parse.h"
 #include "engine/ui/event_system.h"
 
 namespace Engine {
@@ -47,9 +48,8 @@ bool IsNumber(std::string_view text, ContentType type) {
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
     return error == std::errc() && end == text.data() + text.size();
   }
-  float value = 0;
-  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-  return error == std::errc() && end == text.data() + text.size() && std::isfinite(value);
+  const std::optional<float> value = ParseFloat(text);
+  return value && std::isfinite(*value);
 }
 
 // Text input only makes sense (and SDL only allows it) once the video subsystem runs.
@@ -114,7 +114,7 @@ bool InputField::TryGetInt(int& out) const {
 
 bool InputField::TryGetFloat(float& out) const {
   if (!IsNumber(text, ContentType::DecimalNumber)) return false;
-  std::from_chars(text.data(), text.data() + text.size(), out);
+  out = *ParseFloat(text);
   return true;
 }
 

@@ -1,13 +1,12 @@
 #include "engine/ui/internal/ui_renderer.h"
 
-#include <epoxy/gl.h>
-
 #include <algorithm>
 #include <cstddef>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
 
 #include "engine/core/log.h"
+#include "engine/render/internal/gl.h"
 #include "engine/render/internal/gl_program.h"
 #include "engine/render/renderer.h"
 #include "engine/render/texture.h"
@@ -17,8 +16,7 @@ namespace Engine {
 
 namespace {
 
-const char* const VERTEX_SHADER = R"(#version 330 core
-layout(location = 0) in vec3 aPosition;
+const char* const VERTEX_SHADER = R"(layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec2 aUv;
 layout(location = 2) in vec4 aColor;
 uniform mat4 uProjection;
@@ -31,8 +29,7 @@ void main() {
 }
 )";
 
-const char* const FRAGMENT_SHADER = R"(#version 330 core
-in vec2 vUv;
+const char* const FRAGMENT_SHADER = R"(in vec2 vUv;
 in vec4 vColor;
 uniform sampler2D uTexture;
 out vec4 fragColor;

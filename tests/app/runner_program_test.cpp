@@ -5,10 +5,13 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
 #include "app/game_startup.h"
+#include "app/run_query.h"
 #include "engine/app/application.h"
 #include "engine/core/log.h"
 #include "engine/services/services.h"
@@ -29,7 +32,8 @@ class RunnerProgramTest : public ::testing::TestWithParam<bool> {
     std::filesystem::remove_all(dataDir);
   }
 
-  int Run(int frames) {
+  /// `beforeFrame`, when given, runs before each frame, after the game's own hook.
+  int Run(int frames, bool autoplay = false, std::function<void()> beforeFrame = {}) {
     Engine::RunSettings settings;
     settings.headless = true;
     settings.frames = frames;
@@ -39,7 +43,14 @@ class RunnerProgramTest : public ::testing::TestWithParam<bool> {
     GameStartupOptions options;
     options.dataDir = settings.dataDir;
     options.sceneMode = GetParam();
-    const int code = Engine::RunGame(settings, GameStartup::MakeHooks(options));
+    options.autoplay = autoplay;
+    Engine::GameHooks hooks = GameStartup::MakeHooks(options);
+    if (beforeFrame)
+      hooks.beforeFrame = [game = hooks.beforeFrame, beforeFrame](Engine::World& world) {
+        if (game) game(world);
+        beforeFrame();
+      };
+    const int code = Engine::RunGame(settings, hooks);
     Engine::ResetServices();  // closes the event files, as the end of the program would
     return code;
   }
@@ -67,6 +78,28 @@ TEST_P(RunnerProgramTest, HeadlessRunStartsLevelOneAndKeepsTheCountersForTheNext
   lines = AnalyticsLines();
   ASSERT_EQ(lines.size(), 2u);
   EXPECT_NE(lines[1].find(R"("level":1)"), std::string::npos) << lines[1];
+}
+
+// The browser page's query hook reads these; a query looks and never creates a missing manager.
+TEST_P(RunnerProgramTest, TheRunAnswersQueriesByNameWithWhatThePlayerSees) {
+  EXPECT_EQ(QueryRun("level"), std::nullopt) << "no world yet";
+  std::map<int, std::map<std::string, std::optional<double>>> seen;
+  int frame = 0;
+  const char* const names[] = {"level", "money", "volleys", "frames", "lives"};
+  const auto ask = [&] {
+    if (++frame % 100 == 0)
+      for (const char* name : names) seen[frame][name] = QueryRun(name);
+  };
+  ASSERT_EQ(Run(300, true, ask), 0);
+  const auto& early = seen[100];
+  const auto& late = seen[300];
+  EXPECT_EQ(early.at("level"), 1.0);
+  EXPECT_EQ(early.at("money"), 0.0) << "a new player has no money";
+  EXPECT_EQ(early.at("frames"), 99.0) << "asked before the hundredth frame";
+  EXPECT_EQ(early.at("lives"), std::nullopt);
+  ASSERT_TRUE(late.at("volleys").has_value());
+  EXPECT_GT(*late.at("volleys"), 0.0) << "the autoplay started the run and the gun fired";
+  EXPECT_EQ(QueryRun("volleys"), std::nullopt) << "the run is over";
 }
 
 INSTANTIATE_TEST_SUITE_P(BothModes, RunnerProgramTest, ::testing::Values(false, true),

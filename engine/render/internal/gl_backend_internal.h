@@ -1,8 +1,6 @@
 #pragma once
-// The OpenGL 3.3 side of the Renderer: shaders, GPU copies of meshes and textures, the off-screen view
-// (multisampled, then resolved) and its letterboxed copy into the window.
-
-#include <epoxy/gl.h>
+// The GL side of the Renderer (OpenGL 3.3 core, or OpenGL ES 3.0 in the browser): shaders, GPU copies of
+// meshes and textures, the off-screen view (multisampled, then resolved) and its letterboxed copy into the window.
 
 #include <cstdint>
 #include <glm/mat4x4.hpp>
@@ -10,6 +8,7 @@
 #include <vector>
 
 #include "engine/core/color.h"
+#include "engine/render/internal/gl.h"
 #include "engine/render/internal/gl_ground_passes.h"
 #include "engine/render/renderer.h"
 

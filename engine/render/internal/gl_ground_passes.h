@@ -2,13 +2,12 @@
 // The GL passes of the backend that draw no meshes: the sky gradient behind the scene, and the ground
 // shadows with the full-screen step that darkens the scene under them.
 
-#include <epoxy/gl.h>
-
 #include <glm/mat4x4.hpp>
 #include <glm/vec3.hpp>
 #include <vector>
 
 #include "engine/render/ground_shadow.h"
+#include "engine/render/internal/gl.h"
 
 namespace Engine {
 

@@ -1,6 +1,7 @@
 #pragma once
 // GamepadHaptics: the default haptics service on machines without a phone's motor. Every request is
-// recorded; where a gamepad with rumble is connected, the request also plays on its two motors.
+// recorded; where a gamepad with rumble is connected, the request also plays on its two motors, and in a
+// browser without one it plays through the vibration API where the phone has it.
 
 #include <cstdint>
 

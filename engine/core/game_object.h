@@ -169,6 +169,7 @@ class GameObject final : public Object {
   bool surviveLoads = false;     ///< root marked to survive scene loads
   bool destroyRequested = false;
   size_t objectSlot = 0;  ///< index in the world's creation-order list
+  ObjectId clonedFrom;    ///< on a clone's root: the template it was made from, whose spares may take it back
   Transform* transform = nullptr;                      ///< owned by components[0]
   std::vector<std::unique_ptr<Component>> components;  ///< in the order added; [0] is the transform
 };

@@ -9,6 +9,13 @@ size_t ObjectRegistry::liveCount = 0;
 Object::Object() : id(ObjectRegistry::Add(this)) {}
 Object::~Object() { ObjectRegistry::Remove(id); }
 
+void Object::RetireId() { ObjectRegistry::Remove(id); }
+
+void Object::RenewId() {
+  ObjectRegistry::Remove(id);
+  id = ObjectRegistry::Add(this);
+}
+
 ObjectId ObjectRegistry::Add(Object* object) {
   uint32_t index;
   if (!freeSlots.empty()) {

@@ -33,6 +33,12 @@ class Object {
   Object();
 
  private:
+  friend class World;
+  /// Ends this id while the object itself is kept (a clone parked for reuse): handles to it read as null.
+  void RetireId();
+  /// A new id for a parked object put back to use, as a new object would get.
+  void RenewId();
+
   ObjectId id;
 };
 

@@ -123,13 +123,15 @@ const TypeInfo& TypeRegistry::OfDynamic(const std::type_info& type) { return Ent
 
 namespace detail {
 
-TypeInfo& EntryOf(const std::type_info& type, TypeCategory category, uint32_t hooks, Object* (*create)()) {
+TypeInfo& EntryOf(const std::type_info& type, TypeCategory category, uint32_t hooks, Object* (*create)(),
+                  Object* (*renew)(Object*)) {
   TypeRegistry& registry = TypeRegistry::Current();
   const bool fresh = !registry.Find(std::type_index(type));
   TypeInfo& info = registry.Entry(type, category);
   if (fresh) {
     info.hooks = hooks;
     if (create) info.create = create;
+    info.renew = renew;
   }
   return info;
 }

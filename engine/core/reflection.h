@@ -57,6 +57,9 @@ class TypeInfo {
   uint32_t index = 0;
   bool registered = false;  ///< false for types only seen through AddComponent<T> without a block
   std::function<Object*()> create;  ///< new object of this type (components and assets); caller owns it
+  /// Destroys an object of exactly this type in place and makes a new one in its storage; null for types
+  /// that cannot be made. Parked clones come back through it as if newly made.
+  Object* (*renew)(Object* object) = nullptr;
   std::vector<FieldInfo> fields;    ///< own fields, in declaration order
   std::vector<MethodInfo> methods;  ///< own methods
 
@@ -92,7 +95,7 @@ class TypeRegistry {
 
  private:
   friend TypeInfo& detail::EntryOf(const std::type_info& type, TypeCategory category, uint32_t hooks,
-                                   Object* (*create)());
+                                   Object* (*create)(), Object* (*renew)(Object*));
   friend void detail::AddEnum(std::type_index type, std::string name,
                               std::vector<std::pair<std::string, int64_t>> values);
   /// The entry of `type`, named and indexed on first use.

@@ -136,7 +136,8 @@ class TypeBuilder;
 // What the templates below need of the registry, out of line (engine/core/reflection.cpp).
 namespace detail {
 /// The entry of `type`, made on first use with these traits; later calls return it unchanged.
-TypeInfo& EntryOf(const std::type_info& type, TypeCategory category, uint32_t hooks, Object* (*create)());
+TypeInfo& EntryOf(const std::type_info& type, TypeCategory category, uint32_t hooks, Object* (*create)(),
+                  Object* (*renew)(Object*));
 void MarkRegistered(TypeInfo& type);
 void SetBase(TypeInfo& type, std::type_index base);
 void AddField(TypeInfo& type, std::string name, const ValueType& valueType, std::function<void*(void*)> address);
@@ -170,11 +171,17 @@ TypeInfo& TypeOf() {
               own(std::is_same_v<decltype(&T::LateUpdate), void (Component::*)()>, HookLateUpdate);
     }
     Object* (*create)() = nullptr;
+    Object* (*renew)(Object*) = nullptr;
     if constexpr ((std::is_base_of_v<Component, T> || std::is_base_of_v<Asset, T>) && !std::is_abstract_v<T> &&
                   std::is_default_constructible_v<T>) {
       create = []() -> Object* { return new T(); };
+      renew = [](Object* object) -> Object* {
+        T* old = static_cast<T*>(object);
+        old->~T();
+        return ::new (static_cast<void*>(old)) T();
+      };
     }
-    return detail::EntryOf(typeid(T), category, hooks, create);
+    return detail::EntryOf(typeid(T), category, hooks, create, renew);
   }();
   return info;
 }

@@ -49,6 +49,9 @@ World::~World() {
   for (GameObject* object : objects)
     if (object && !object->GetTransform()->GetParent()) Destroy(object);
   FlushDestroyed();
+  for (auto& [key, spares] : spareClones)
+    for (GameObject* spare : spares) FreeSpare(spare);
+  spareClones.clear();
   routines.clear();
   orderedSubsystems.clear();
   subsystems.clear();
@@ -110,12 +113,11 @@ void World::RefreshActive(GameObject& object, bool parentActive) {
   object.activeInHierarchy = active;
   if (changed) {
     // Components added by a hook below are handled by AddComponent itself.
-    const size_t count = object.components.size();
-    std::vector<Ref<Component>> snapshot;
-    snapshot.reserve(count);
-    for (size_t i = 0; i < count; ++i) snapshot.emplace_back(object.components[i].get());
-    for (auto& ref : snapshot) {
-      Component* component = ref.Get();
+    const size_t base = componentWalk.size();
+    for (const auto& component : object.components) componentWalk.emplace_back(component.get());
+    const size_t end = componentWalk.size();
+    for (size_t i = base; i < end; ++i) {
+      Component* component = componentWalk[i].Get();
       if (!component || component->gameObject != &object) continue;
       if (active) {
         ActivateComponent(*component);
@@ -123,14 +125,20 @@ void World::RefreshActive(GameObject& object, bool parentActive) {
         DeactivateComponent(*component);
         StopRoutines(*component);
       }
-      if (object.activeInHierarchy != active) return;  // a hook flipped the object again; that call did the rest
+      if (object.activeInHierarchy != active) {
+        // A hook flipped the object again; that call did the rest.
+        componentWalk.resize(base);
+        return;
+      }
     }
+    componentWalk.resize(base);
   }
-  std::vector<Ref<GameObject>> children;
-  children.reserve(object.transform->children.size());
-  for (Transform* child : object.transform->children) children.emplace_back(child->GetGameObject());
-  for (auto& child : children)
-    if (GameObject* c = child.Get(); c && c->transform->parent == object.transform) RefreshActive(*c, active);
+  const size_t base = childWalk.size();
+  for (Transform* child : object.transform->children) childWalk.emplace_back(child->GetGameObject());
+  const size_t end = childWalk.size();
+  for (size_t i = base; i < end; ++i)
+    if (GameObject* c = childWalk[i].Get(); c && c->transform->parent == object.transform) RefreshActive(*c, active);
+  childWalk.resize(base);
 }
 
 void World::ActivateComponent(Component& component) {
@@ -448,7 +456,9 @@ void World::DestroyImmediate(Object* object) {
 void World::FlushDestroyed() {
   // OnDestroy may destroy more; keep going until the queue stays empty.
   while (!destroyQueue.empty()) {
+    // The queue takes the spare list's storage, so that neither list grows anew each frame.
     std::vector<Ref<Object>> batch;
+    batch.swap(destroySpare);
     batch.swap(destroyQueue);
     for (auto& ref : batch) {
       Object* object = ref.Get();
@@ -459,6 +469,8 @@ void World::FlushDestroyed() {
         DestroyComponentNow(*static_cast<Component*>(object));
       }
     }
+    batch.clear();
+    if (batch.capacity() > destroySpare.capacity()) destroySpare.swap(batch);
   }
 }
 
@@ -475,18 +487,20 @@ void World::DestroyComponentNow(Component& component) {
 
 void World::DestroyTree(GameObject& root) {
   // Everything below goes too; collect first so that hooks cannot change what is torn down.
-  std::vector<Ref<GameObject>> tree;
-  std::vector<GameObject*> stack{&root};
-  while (!stack.empty()) {
-    GameObject* at = stack.back();
-    stack.pop_back();
-    tree.emplace_back(at);
+  const size_t base = destroyWalk.size();
+  destroyStack.clear();
+  destroyStack.push_back(&root);
+  while (!destroyStack.empty()) {
+    GameObject* at = destroyStack.back();
+    destroyStack.pop_back();
+    destroyWalk.emplace_back(at);
     at->destroyRequested = true;
     for (auto it = at->transform->children.rbegin(); it != at->transform->children.rend(); ++it)
-      stack.push_back((*it)->GetGameObject());
+      destroyStack.push_back((*it)->GetGameObject());
   }
-  for (auto& ref : tree) {
-    GameObject* object = ref.Get();
+  const size_t end = destroyWalk.size();
+  for (size_t i = base; i < end; ++i) {
+    GameObject* object = destroyWalk[i].Get();
     if (!object) continue;
     for (auto& component : object->components) {
       DeactivateComponent(*component);
@@ -495,33 +509,172 @@ void World::DestroyTree(GameObject& root) {
     }
     object->activeInHierarchy = false;
   }
-  for (auto& ref : tree) {
-    GameObject* object = ref.Get();
+  for (size_t i = base; i < end; ++i) {
+    GameObject* object = destroyWalk[i].Get();
     if (!object) continue;
-    for (size_t i = 0; i < object->components.size(); ++i) {
-      Component& component = *object->components[i];
+    for (size_t c = 0; c < object->components.size(); ++c) {
+      Component& component = *object->components[c];
       if (component.awakened) {
         component.awakened = false;  // from here on it only waits to be freed
         Guarded(component, "OnDestroy", [&] { component.OnDestroy(); });
       }
     }
   }
-  GameObject* top = tree.front().Get();
-  if (!top) return;
-  if (Transform* parent = top->transform->parent) std::erase(parent->children, top->transform);
-  top->transform->parent = nullptr;
-  // Children before parents, so that no object outlives the one holding it.
-  for (auto it = tree.rbegin(); it != tree.rend(); ++it) {
-    GameObject* object = it->Get();
-    if (!object) continue;
+  GameObject* top = destroyWalk[base].Get();
+  if (top) {
+    if (Transform* parent = top->transform->parent) std::erase(parent->children, top->transform);
+    top->transform->parent = nullptr;
+  }
+  if (top && !ParkForReuse(*top)) {
+    // Children before parents, so that no object outlives the one holding it.
+    for (size_t i = end; i-- > base;) {
+      GameObject* object = destroyWalk[i].Get();
+      if (!object) continue;
+      for (auto& component : object->components) {
+        StopRoutines(*component);
+        Unschedule(*component);
+      }
+      object->transform->children.clear();
+      object->transform->parent = nullptr;
+      Unregister(object);
+      delete object;
+    }
+  }
+  destroyWalk.resize(base);
+}
+
+// ---- spare clones -------------------------------------------------------------------------------------
+
+namespace {
+
+/// Trees larger than this are not parked: a spare is for the small clones made and dropped all the time.
+constexpr size_t SPARE_TREE_OBJECTS_AT_MOST = 32;
+/// Spares kept per template; more than this many destroyed at once are freed.
+constexpr size_t SPARES_PER_TEMPLATE_AT_MOST = 256;
+
+uint64_t SpareKey(ObjectId id) { return (static_cast<uint64_t>(id.index) << 32) | id.generation; }
+
+/// True when `clone` has the objects and component types of `original`, all of them remakeable, and
+/// `budget` is not used up by the way.
+bool SameShape(const GameObject& original, const GameObject& clone, size_t& budget) {
+  if (budget == 0) return false;
+  --budget;
+  const auto& from = original.Components();
+  const auto& to = clone.Components();
+  if (from.size() != to.size()) return false;
+  for (size_t i = 1; i < from.size(); ++i)
+    if (&from[i]->GetType() != &to[i]->GetType() || !from[i]->GetType().renew) return false;
+  const auto& fromChildren = original.GetTransform()->Children();
+  const auto& toChildren = clone.GetTransform()->Children();
+  if (fromChildren.size() != toChildren.size()) return false;
+  for (size_t i = 0; i < fromChildren.size(); ++i)
+    if (!SameShape(*fromChildren[i]->GetGameObject(), *toChildren[i]->GetGameObject(), budget)) return false;
+  return true;
+}
+
+bool SameShape(const GameObject& original, const GameObject& clone) {
+  size_t budget = SPARE_TREE_OBJECTS_AT_MOST;
+  return SameShape(original, clone, budget);
+}
+
+}  // namespace
+
+bool World::ParkForReuse(GameObject& root) {
+  if (!root.clonedFrom || quitCalled) return false;
+  auto* original = dynamic_cast<GameObject*>(ObjectRegistry::Get(root.clonedFrom));
+  if (!original || !SameShape(*original, root)) return false;
+  std::vector<GameObject*>& spares = spareClones[SpareKey(root.clonedFrom)];
+  if (spares.size() >= SPARES_PER_TEMPLATE_AT_MOST) return false;
+  // The tree keeps its links and storage; it leaves the world's lists and every id ends, as at a delete.
+  destroyStack.clear();
+  destroyStack.push_back(&root);
+  while (!destroyStack.empty()) {
+    GameObject* object = destroyStack.back();
+    destroyStack.pop_back();
     for (auto& component : object->components) {
       StopRoutines(*component);
       Unschedule(*component);
+      component->RetireId();
     }
-    object->transform->children.clear();
-    object->transform->parent = nullptr;
     Unregister(object);
-    delete object;
+    object->RetireId();
+    for (Transform* child : object->transform->children) destroyStack.push_back(child->GetGameObject());
+  }
+  spares.push_back(&root);
+  return true;
+}
+
+GameObject* World::TakeSpare(const GameObject& original) {
+  if (!original.IsTemplate()) return nullptr;
+  auto it = spareClones.find(SpareKey(original.GetId()));
+  if (it == spareClones.end()) return nullptr;
+  while (!it->second.empty()) {
+    GameObject* spare = it->second.back();
+    it->second.pop_back();
+    // The template may have been changed since the spare was parked.
+    if (SameShape(original, *spare)) return spare;
+    FreeSpare(spare);
+  }
+  return nullptr;
+}
+
+void World::FreeSpare(GameObject* root) {
+  for (Transform* child : root->transform->children) FreeSpare(child->GetGameObject());
+  root->transform->children.clear();
+  delete root;
+}
+
+void World::FreeSparesOfGoneTemplates() {
+  for (auto it = spareClones.begin(); it != spareClones.end();) {
+    const ObjectId original{static_cast<uint32_t>(it->first >> 32), static_cast<uint32_t>(it->first)};
+    if (ObjectRegistry::IsAlive(original)) {
+      ++it;
+      continue;
+    }
+    for (GameObject* spare : it->second) FreeSpare(spare);
+    it = spareClones.erase(it);
+  }
+}
+
+void World::ReviveSpare(const GameObject& original, GameObject& spare) {
+  // Pairs up the spare with the template the way a fresh clone is built, in the same order of objects.
+  auto revive = [this](const GameObject& from, GameObject& to, bool isRoot) {
+    to.RenewId();
+    Register(&to);
+    to.name = from.name;
+    to.activeInHierarchy = false;
+    to.dormant = isRoot;
+    to.inDormant = isRoot;
+    to.templateRoot = false;
+    to.inTemplate = false;
+    to.surviveLoads = false;
+    to.destroyRequested = false;
+    to.clonedFrom = {};
+    Transform& transform = *to.transform;
+    transform.RenewId();
+    transform.enabled = true;
+    transform.awakened = transform.started = transform.enableCalled = transform.destroyRequested = false;
+    for (size_t i = 1; i < to.components.size(); ++i) {
+      const TypeInfo& type = from.components[i]->GetType();
+      Component* old = to.components[i].release();
+      auto* fresh = static_cast<Component*>(type.renew(old));
+      to.components[i].reset(fresh);
+      fresh->gameObject = &to;
+      fresh->type = &type;
+      fresh->typeSlot = type.index;
+    }
+  };
+  revive(original, spare, true);
+  cloneStack.push_back({&original, &spare});
+  while (!cloneStack.empty()) {
+    const ClonePair pair = cloneStack.back();
+    cloneStack.pop_back();
+    const auto& fromChildren = pair.original->transform->children;
+    const auto& toChildren = pair.clone->transform->children;
+    for (size_t i = 0; i < fromChildren.size(); ++i) {
+      revive(*fromChildren[i]->GetGameObject(), *toChildren[i]->GetGameObject(), false);
+      cloneStack.push_back({fromChildren[i]->GetGameObject(), toChildren[i]->GetGameObject()});
+    }
   }
 }
 
@@ -529,13 +682,19 @@ void World::DestroyTree(GameObject& root) {
 
 namespace {
 
-using RemapTable = std::unordered_map<const Object*, Object*>;
+using RemapTable = std::vector<std::pair<const Object*, Object*>>;  // sorted by the original
+
+Object* Remapped(const RemapTable& remap, const Object* original) {
+  auto it = std::lower_bound(remap.begin(), remap.end(), original,
+                             [](const auto& entry, const Object* key) { return entry.first < key; });
+  return it != remap.end() && it->first == original ? it->second : nullptr;
+}
 
 void RemapValue(const ValueType& type, void* value, const RemapTable& remap) {
   switch (type.kind) {
     case ValueKind::ObjectRef:
       if (Object* target = type.getRef(value)) {
-        if (auto it = remap.find(target); it != remap.end()) type.setRef(value, it->second);
+        if (Object* copy = Remapped(remap, target)) type.setRef(value, copy);
       }
       break;
     case ValueKind::List: {
@@ -553,10 +712,10 @@ void RemapValue(const ValueType& type, void* value, const RemapTable& remap) {
     case ValueKind::WiredEvent:
       for (PersistentCall& call : type.asWiredEvent(value)->calls) {
         if (Object* target = call.target.Get())
-          if (auto it = remap.find(target); it != remap.end()) call.target = it->second;
+          if (Object* copy = Remapped(remap, target)) call.target = copy;
         if (auto* argument = std::get_if<Ref<Object>>(&call.argument))
           if (Object* target = argument->Get())
-            if (auto it = remap.find(target); it != remap.end()) *argument = it->second;
+            if (Object* copy = Remapped(remap, target)) *argument = copy;
       }
       break;
     default:
@@ -564,26 +723,63 @@ void RemapValue(const ValueType& type, void* value, const RemapTable& remap) {
   }
 }
 
-struct ClonePair {
-  const GameObject* original;
-  GameObject* clone;
+/// What one field copy needs; passed by one pointer so that the visitor fits a std::function's own storage.
+struct FieldCopy {
+  Object* to;
+  const Object* from;
+  const RemapTable* remap;
 };
 
 }  // namespace
 
 GameObject* World::InstantiateDormant(const GameObject& original) {
-  // The clone is built asleep so that no hook sees half-copied fields; the caller wakes it.
-  RemapTable remap;
-  std::vector<ClonePair> pairs;
-  GameObject* root = GameObject::CreateDormant(original.name + (original.IsTemplate() ? "" : "(Clone)"));
-  std::vector<ClonePair> stack{{&original, root}};
-  while (!stack.empty()) {
-    const ClonePair pair = stack.back();
-    stack.pop_back();
-    pairs.push_back(pair);
+  // The clone is built asleep so that no hook sees half-copied fields; the caller wakes it. Nothing
+  // below calls a hook, so the working lists cannot be in use by an outer clone.
+  clonePairs.clear();
+  cloneStack.clear();
+  cloneRemap.clear();
+  GameObject* root = TakeSpare(original);
+  if (root) {
+    ReviveSpare(original, *root);
+    cloneStack.push_back({&original, root});
+    while (!cloneStack.empty()) {
+      const ClonePair pair = cloneStack.back();
+      cloneStack.pop_back();
+      clonePairs.push_back(pair);
+      const auto& fromChildren = pair.original->transform->children;
+      for (size_t i = 0; i < fromChildren.size(); ++i)
+        cloneStack.push_back({fromChildren[i]->GetGameObject(), pair.clone->transform->children[i]->GetGameObject()});
+    }
+  } else {
+    root = GameObject::CreateDormant(original.name + (original.IsTemplate() ? "" : "(Clone)"));
+    cloneStack.push_back({&original, root});
+    while (!cloneStack.empty()) {
+      const ClonePair pair = cloneStack.back();
+      cloneStack.pop_back();
+      clonePairs.push_back(pair);
+      const GameObject* from = pair.original;
+      GameObject* to = pair.clone;
+      for (size_t i = 1; i < from->components.size(); ++i) {
+        const TypeInfo& type = *from->components[i]->type;
+        if (!type.create) {
+          Log::Warning("clone of '{}': {} cannot be made from its type entry and is left out", from->name, type.name);
+          continue;
+        }
+        to->Attach(static_cast<Component*>(type.create()), type);
+      }
+      // Children are linked in their original order; the stack visits them last-first, which is fine.
+      for (Transform* child : from->transform->children) {
+        auto* childCopy = new GameObject(child->GetGameObject()->name);
+        Register(childCopy);
+        childCopy->transform->parent = to->transform;
+        to->transform->children.push_back(childCopy->transform);
+        cloneStack.push_back({child->GetGameObject(), childCopy});
+      }
+    }
+  }
+  for (const ClonePair& pair : clonePairs) {
     const GameObject* from = pair.original;
     GameObject* to = pair.clone;
-    remap[from] = to;
     to->tag = from->tag;
     to->layer = from->layer;
     to->activeSelf = from->activeSelf;
@@ -591,40 +787,32 @@ GameObject* World::InstantiateDormant(const GameObject& original) {
     to->transform->localRotation = from->transform->localRotation;
     to->transform->localScale = from->transform->localScale;
     to->transform->MarkDirty();
-    remap[from->transform] = to->transform;
+    cloneRemap.emplace_back(from, to);
+    cloneRemap.emplace_back(from->transform, to->transform);
+    // Components left out above shift the rest; they pair up in order of type entries that could be made.
+    size_t made = 1;
     for (size_t i = 1; i < from->components.size(); ++i) {
       const Component& source = *from->components[i];
-      const TypeInfo& type = *source.type;
-      if (!type.create) {
-        Log::Warning("clone of '{}': {} cannot be made from its type entry and is left out", from->name, type.name);
-        continue;
-      }
-      Component* copy = to->Attach(static_cast<Component*>(type.create()), type);
+      if (!source.type->create) continue;
+      Component* copy = to->components[made++].get();
       copy->enabled = source.enabled;
-      remap[&source] = copy;
-    }
-    // Children are linked in their original order; the stack visits them last-first, which is fine.
-    for (Transform* child : from->transform->children) {
-      auto* childCopy = new GameObject(child->GetGameObject()->name);
-      Register(childCopy);
-      childCopy->transform->parent = to->transform;
-      to->transform->children.push_back(childCopy->transform);
-      stack.push_back({child->GetGameObject(), childCopy});
+      cloneRemap.emplace_back(&source, copy);
     }
   }
-  for (const ClonePair& pair : pairs) {
+  std::sort(cloneRemap.begin(), cloneRemap.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  for (const ClonePair& pair : clonePairs) {
     for (const auto& source : pair.original->components) {
-      auto it = remap.find(source.get());
-      if (it == remap.end()) continue;
-      Object* copy = it->second;
-      Object* from = const_cast<Component*>(source.get());
-      source->type->ForEachField([&](const FieldInfo& field) {
-        void* to = field.address(copy);
-        field.type->copy(to, field.address(from));
-        RemapValue(*field.type, to, remap);
+      if (source.get() == pair.original->transform || !source->type->create) continue;
+      FieldCopy copy{Remapped(cloneRemap, source.get()), source.get(), &cloneRemap};
+      const FieldCopy* job = &copy;
+      source->type->ForEachField([job](const FieldInfo& field) {
+        void* to = field.address(job->to);
+        field.type->copy(to, field.address(const_cast<Object*>(job->from)));
+        RemapValue(*field.type, to, *job->remap);
       });
     }
   }
+  if (original.IsTemplate()) root->clonedFrom = original.GetId();
   return root;
 }
 
@@ -682,6 +870,7 @@ bool World::LoadSceneNow(int buildIndex) {
       object->destroyRequested = true;
       DestroyTree(*object);
     }
+  FreeSparesOfGoneTemplates();
   activeScene = buildIndex;
   const bool built = scene->build ? scene->build() : true;
   if (!built) Log::Error("scene '{}' (build index {}) did not load completely", scene->name, buildIndex);

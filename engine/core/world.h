@@ -173,6 +173,14 @@ class World {
   void RunInvokes();
   void FlushDestroyed();
   void DestroyTree(GameObject& object);
+  // Spare clones: a destroyed clone of a small template tree is parked whole, with its ids ended, and
+  // the next clone of that template is made in its storage, so that short-lived clones (shots, effects)
+  // cost no heap work once warm. Everything a clone shows is made anew, so the reuse cannot be seen.
+  bool ParkForReuse(GameObject& root);
+  GameObject* TakeSpare(const GameObject& original);
+  void ReviveSpare(const GameObject& original, GameObject& spare);
+  void FreeSpare(GameObject* root);
+  void FreeSparesOfGoneTemplates();
   void DestroyComponentNow(Component& component);
   void ApplySceneLoad();
   void CompactLists();
@@ -184,7 +192,21 @@ class World {
   std::vector<Component*> updateList, fixedList, lateList, startList;
   bool listHoles = false;
 
-  std::vector<Ref<Object>> destroyQueue;
+  struct ClonePair {
+    const GameObject* original;
+    GameObject* clone;
+  };
+  using RemapEntry = std::pair<const Object*, Object*>;
+
+  std::unordered_map<uint64_t, std::vector<GameObject*>> spareClones;  ///< by the template's id
+  // Working lists kept between calls so that a steady frame does not allocate them. The walks that call
+  // hooks use them as stacks (each call works above the size it found), as hooks may walk again.
+  std::vector<ClonePair> clonePairs, cloneStack;
+  std::vector<RemapEntry> cloneRemap;
+  std::vector<Ref<Component>> componentWalk;
+  std::vector<Ref<GameObject>> childWalk, destroyWalk;
+  std::vector<GameObject*> destroyStack;
+  std::vector<Ref<Object>> destroyQueue, destroySpare;
   std::vector<DelayedDestroy> delayedDestroys;
   std::vector<RoutineEntry> routines;
   uint64_t nextRoutineId = 1;

@@ -87,6 +87,24 @@ const Case cases[] = {
      },
      [](World&) { Instantiate(*templateObject); },
      {"t.Awake", "t.OnEnable"}},
+    // A clone made in a destroyed clone's storage lives and dies exactly as a new one.
+    {"CloneAfterACloneWasDestroyedLivesLikeANewOne",
+     [](World& world) {
+       templateObject = GameObject::CreateTemplate("t");
+       AddProbe(templateObject, "t");
+       AddProbe(GameObject::Create("c"), "c")->GetGameObject()->GetTransform()->SetParent(templateObject->GetTransform());
+       Destroy(Instantiate(*templateObject));
+       world.Step(0.001f);
+     },
+     [](World& world) {
+       GameObject* clone = Instantiate(*templateObject);
+       world.Step(0.001f);
+       Destroy(clone);
+       world.Step(0.001f);
+     },
+     {"t.Awake", "t.OnEnable", "c.Awake", "c.OnEnable", "t.Start", "c.Start", "t.Update", "c.Update", "t.LateUpdate",
+      "c.LateUpdate", "t.Update", "c.Update", "t.LateUpdate", "c.LateUpdate", "t.OnDisable", "c.OnDisable",
+      "t.OnDestroy", "c.OnDestroy"}},
     {"DeactivateAndReactivate",
      [](World& world) {
        GameObject* parent = GameObject::Create("p");

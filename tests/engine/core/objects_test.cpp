@@ -190,5 +190,97 @@ TEST_F(ObjectsTest, ClonePlacedWithPoseUnderAParent) {
   EXPECT_FALSE(clone->IsTemplate());
 }
 
+/// A component with state of its own beside its designer field, to see a reused clone start clean.
+class Counter : public Component {
+ public:
+  int start = 0;                ///< reflected: copied from the template
+  int counted = 0;              ///< runtime state
+  Ref<Target> partner;          ///< reflected, points inside the tree
+  std::vector<int> history;     ///< runtime state
+  int awakes = 0;
+  void Awake() override { ++awakes; }
+  REFLECTED(Counter);
+};
+REFLECT_TYPE(Counter) { type.Field("start", &Counter::start).Field("partner", &Counter::partner); }
+
+struct ShotTemplate {
+  GameObject* root;
+  Counter* counter;
+};
+
+/// A template like a shot's: a root with state and a child its field points at.
+ShotTemplate MakeShotTemplate() {
+  GameObject* root = GameObject::CreateTemplate("shot");
+  GameObject* child = GameObject::Create("trail");
+  child->GetTransform()->SetParent(root->GetTransform(), false);
+  child->GetTransform()->SetLocalPosition({0, 0, -1});
+  auto* counter = root->AddComponent<Counter>();
+  counter->start = 5;
+  counter->partner = child->AddComponent<Target>();
+  return {root, counter};
+}
+
+TEST_F(ObjectsTest, AShotClonedAfterOneWasDestroyedIsNewInEverythingItShows) {
+  const ShotTemplate shot = MakeShotTemplate();
+  GameObject* first = Instantiate(*shot.root, glm::vec3(1, 0, 0), glm::quat(1, 0, 0, 0));
+  auto* firstCounter = first->GetComponent<Counter>();
+  firstCounter->counted = 9;
+  firstCounter->start = 1;
+  firstCounter->history = {1, 2, 3};
+  first->GetTransform()->GetChild(0)->SetLocalPosition({4, 4, 4});
+  first->GetTransform()->GetChild(0)->GetGameObject()->SetActive(false);
+  first->SetTag("Changed");
+  const Ref<GameObject> oldRoot(first);
+  const Ref<Counter> oldCounter(firstCounter);
+  const Ref<Transform> oldChild(first->GetTransform()->GetChild(0));
+  Destroy(first);
+  Frames(1);
+
+  GameObject* second = Instantiate(*shot.root, glm::vec3(0, 0, 7), glm::quat(1, 0, 0, 0));
+  auto* counter = second->GetComponent<Counter>();
+  ASSERT_EQ(second, first) << "the second shot should be made in the first one's storage";
+  EXPECT_FALSE(oldRoot) << "handles to the destroyed shot must not reach the new one";
+  EXPECT_FALSE(oldCounter);
+  EXPECT_FALSE(oldChild);
+  EXPECT_EQ(counter->start, 5);
+  EXPECT_EQ(counter->counted, 0);
+  EXPECT_TRUE(counter->history.empty());
+  EXPECT_EQ(counter->awakes, 1);
+  EXPECT_EQ(second->GetTag(), "Untagged");
+  EXPECT_EQ(second->GetName(), "shot");
+  Transform* trail = second->GetTransform()->GetChild(0);
+  EXPECT_TRUE(trail->GetGameObject()->ActiveInHierarchy());
+  EXPECT_TRUE(glm::all(glm::epsilonEqual(trail->GetPosition(), glm::vec3(0, 0, 6), 1e-5f)));
+  EXPECT_EQ(counter->partner.Get(), trail->GetGameObject()->GetComponent<Target>());
+  EXPECT_EQ(FindObjectOfType<Counter>(), counter);
+  EXPECT_EQ(World::Current().ObjectCount(), 4u) << "the template's two objects and the shot's two";
+}
+
+TEST_F(ObjectsTest, AClonesShapeChangedInPlayOrATemplateChangedSinceIsNotReusedAsItWas) {
+  const ShotTemplate shot = MakeShotTemplate();
+  struct Case {
+    const char* name;
+    void (*change)(GameObject* clone, GameObject* templateRoot);
+  };
+  const Case cases[] = {
+      {"a component added to the clone", [](GameObject* clone, GameObject*) { clone->AddComponent<Target>(); }},
+      {"a child taken from the clone",
+       [](GameObject* clone, GameObject*) { clone->GetTransform()->GetChild(0)->SetParent(nullptr); }},
+      {"a component added to the template", [](GameObject*, GameObject* root) { root->AddComponent<Linker>(); }},
+  };
+  for (const Case& c : cases) {
+    GameObject* clone = Instantiate(*shot.root);
+    c.change(clone, shot.root);
+    Destroy(clone);
+    Frames(1);
+    GameObject* next = Instantiate(*shot.root);
+    EXPECT_EQ(next->Components().size(), shot.root->Components().size()) << c.name;
+    EXPECT_EQ(next->GetTransform()->GetChildCount(), shot.root->GetTransform()->GetChildCount()) << c.name;
+    EXPECT_EQ(next->GetComponent<Linker>() != nullptr, shot.root->GetComponent<Linker>() != nullptr) << c.name;
+    Destroy(next);
+    Frames(1);
+  }
+}
+
 }  // namespace
 }  // namespace Engine

@@ -3,7 +3,8 @@
 //
 //   LevelPlay/headless  null renderer: game seconds per wall second, the bot's share of the frame and the
 //                       heap allocations per frame of steady play (from two seconds after the start tap
-//                       to the win, firing included); the same ratios in this thread's processor time,
+//                       to the win, firing included), with the share of that play's clones made in the
+//                       storage of destroyed ones; the same ratios in this thread's processor time,
 //                       which a busy machine does not stretch
 //   LevelPlay/gl        the same levels drawn offscreen through OpenGL, for the first seconds of each run:
 //                       3D draw calls per frame (mean and worst) and UI draw calls apart
@@ -83,6 +84,7 @@ struct LevelRun {
   long steadyFrames = 0;
   long steadyAllocations = 0;
   long framesAllocating = 0;  ///< steady frames that allocated at all
+  long steadyClones = 0, steadyClonesReused = 0;  ///< clones made in steady frames, and those in reused storage
   // Processor time of the frame that loaded the level scene and set up the first level, and of the frame
   // that set up the next level after NEXT (0 when none came).
   double firstFrameSeconds = 0;
@@ -121,6 +123,7 @@ LevelRun PlayLevel(int number, bool gl) {
   double startedAt = -1;
   bool setUpThisFrame = false;
   long allocationsAtFrame = 0;
+  Engine::World::CloneCounts clonesAtFrame;
   int frame = 0;
   auto start = hooks.start;
   hooks.start = [&](Engine::World& world) {
@@ -153,6 +156,8 @@ LevelRun PlayLevel(int number, bool gl) {
         ++run.steadyFrames;
         run.steadyAllocations += allocated;
         if (allocated > 0) ++run.framesAllocating;
+        run.steadyClones += world.GetCloneCounts().made - clonesAtFrame.made;
+        run.steadyClonesReused += world.GetCloneCounts().reused - clonesAtFrame.reused;
       }
       if (gl && startedAt >= 0) {
         const int drawn = world.GetSubsystem<Engine::Renderer>().GetStats().drawCalls;
@@ -176,6 +181,7 @@ LevelRun PlayLevel(int number, bool gl) {
     run.botCpu += botEndCpu - frameEndCpu;
     ++frame;
     allocationsAtFrame = allocations.load(std::memory_order_relaxed);
+    clonesAtFrame = world.GetCloneCounts();
   };
   if (Engine::RunGame(settings, hooks) != 0) Engine::Log::Error("level {}: the run failed", number);
   run.gameSeconds = Engine::Time::TimeAsDouble();
@@ -191,7 +197,7 @@ void LevelPlayHeadless(benchmark::State& state) {
   Quiet();
   const int levels = ShippedLevelCount();
   double game = 0, wall = 0, bot = 0, cpu = 0, botCpu = 0;
-  long steady = 0, allocated = 0, allocating = 0, won = 0;
+  long steady = 0, allocated = 0, allocating = 0, won = 0, clones = 0, reused = 0;
   for (auto _ : state) {
     for (int level = 1; level <= levels; ++level) {
       const LevelRun run = PlayLevel(level, false);
@@ -203,6 +209,8 @@ void LevelPlayHeadless(benchmark::State& state) {
       steady += run.steadyFrames;
       allocated += run.steadyAllocations;
       allocating += run.framesAllocating;
+      clones += run.steadyClones;
+      reused += run.steadyClonesReused;
       won += run.won ? 1 : 0;
     }
     state.SetIterationTime(wall);
@@ -218,6 +226,7 @@ void LevelPlayHeadless(benchmark::State& state) {
       steady > 0 ? static_cast<double>(allocated) / static_cast<double>(steady) : 0;
   state.counters["framesAllocating"] = static_cast<double>(allocating) / runs;
   state.counters["steadyFrames"] = static_cast<double>(steady) / runs;
+  state.counters["cloneReuseShare"] = clones > 0 ? static_cast<double>(reused) / static_cast<double>(clones) : 0;
 }
 
 void LevelPlayGl(benchmark::State& state) {

@@ -739,7 +739,9 @@ GameObject* World::InstantiateDormant(const GameObject& original) {
   cloneStack.clear();
   cloneRemap.clear();
   GameObject* root = TakeSpare(original);
+  ++cloneCounts.made;
   if (root) {
+    ++cloneCounts.reused;
     ReviveSpare(original, *root);
     cloneStack.push_back({&original, root});
     while (!cloneStack.empty()) {

@@ -103,6 +103,12 @@ class World {
     return nullptr;
   }
   size_t ObjectCount() const { return liveObjects; }
+  /// Clones made so far: `reused` were made in the storage of a destroyed clone of the same template.
+  struct CloneCounts {
+    long made = 0;
+    long reused = 0;
+  };
+  CloneCounts GetCloneCounts() const { return cloneCounts; }
 
   // Subsystems
   template <class T>
@@ -199,6 +205,7 @@ class World {
   using RemapEntry = std::pair<const Object*, Object*>;
 
   std::unordered_map<uint64_t, std::vector<GameObject*>> spareClones;  ///< by the template's id
+  CloneCounts cloneCounts;
   // Working lists kept between calls so that a steady frame does not allocate them. The walks that call
   // hooks use them as stacks (each call works above the size it found), as hooks may walk again.
   std::vector<ClonePair> clonePairs, cloneStack;

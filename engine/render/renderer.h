@@ -74,8 +74,9 @@ class Renderer final : public Subsystem {
   bool AttachWindow(Window& window);
   void DetachWindow();
   bool IsGpu() const { return backend != nullptr; }
-  /// Off: frames are collected and batched as in null mode but not drawn, and the window keeps its last
-  /// picture (runs that only want a few frames' pictures). On by default.
+  /// Off: drawables are still collected and batched, so that the frame's statistics hold, but nothing
+  /// reaches the GPU and the window keeps its last picture (runs that only want a few frames' pictures).
+  /// On by default. Without a GPU nothing is collected unless RenderSettings::batchWithoutGpu asks for it.
   void SetGpuDrawing(bool on) { gpuDrawing = on; }
   /// Whether the last Render drew through the GPU, so that ReadPixels shows it.
   bool DrewLastFrame() const { return drewLastFrame; }

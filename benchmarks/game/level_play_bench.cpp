@@ -83,7 +83,7 @@ struct LevelRun {
   double botCpu = 0, stepCpu = 0;  ///< the same in processor time
   long steadyFrames = 0;
   long steadyAllocations = 0;
-  long framesAllocating = 0;  ///< steady frames that allocated at all
+  long framesAllocating = 0;                      ///< steady frames that allocated at all
   long steadyClones = 0, steadyClonesReused = 0;  ///< clones made in steady frames, and those in reused storage
   // Processor time of the frame that loaded the level scene and set up the first level, and of the frame
   // that set up the next level after NEXT (0 when none came).

@@ -55,7 +55,8 @@ GameObject* Named(const char* name) {
 
 const Case cases[] = {
     // Awake and OnEnable run inside AddComponent, before the caller can set a field.
-    {"AddComponentOnActiveObjectWakesAtOnce", [](World&) {},
+    {"AddComponentOnActiveObjectWakesAtOnce",
+     [](World&) {},
      [](World& world) {
        AddProbe(GameObject::Create("a"), "a");
        world.Step(0.02f);
@@ -92,7 +93,9 @@ const Case cases[] = {
      [](World& world) {
        templateObject = GameObject::CreateTemplate("t");
        AddProbe(templateObject, "t");
-       AddProbe(GameObject::Create("c"), "c")->GetGameObject()->GetTransform()->SetParent(templateObject->GetTransform());
+       GameObject* child = GameObject::Create("c");
+       AddProbe(child, "c");
+       child->GetTransform()->SetParent(templateObject->GetTransform());
        Destroy(Instantiate(*templateObject));
        world.Step(0.001f);
      },

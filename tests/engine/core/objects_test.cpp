@@ -193,10 +193,10 @@ TEST_F(ObjectsTest, ClonePlacedWithPoseUnderAParent) {
 /// A component with state of its own beside its designer field, to see a reused clone start clean.
 class Counter : public Component {
  public:
-  int start = 0;                ///< reflected: copied from the template
-  int counted = 0;              ///< runtime state
-  Ref<Target> partner;          ///< reflected, points inside the tree
-  std::vector<int> history;     ///< runtime state
+  int start = 0;             ///< reflected: copied from the template
+  int counted = 0;           ///< runtime state
+  Ref<Target> partner;       ///< reflected, points inside the tree
+  std::vector<int> history;  ///< runtime state
   int awakes = 0;
   void Awake() override { ++awakes; }
   REFLECTED(Counter);

@@ -64,10 +64,12 @@ SteadyPlay PlayFirstLevelToItsEnd() {
   double startedAt = -1;
   long allocationsAtFrame = 0;
   Engine::World::CloneCounts clonesAtStart;
+  // The game's static events outlive the run, so the handler holding this call's locals comes off after it.
+  const Engine::Delegate<> onStarted([&] { startedAt = Engine::Time::TimeAsDouble(); });
   auto start = hooks.start;
   hooks.start = [&](Engine::World& world) {
     if (!start(world)) return false;
-    GunController::onRunStarted.Add([&] { startedAt = Engine::Time::TimeAsDouble(); });
+    GunController::onRunStarted.Add(onStarted);
     return true;
   };
   auto bot = hooks.beforeFrame;
@@ -91,6 +93,7 @@ SteadyPlay PlayFirstLevelToItsEnd() {
     allocationsAtFrame = Engine::Testing::AllocationCount();
   };
   EXPECT_EQ(Engine::RunGame(settings, hooks), 0);
+  GunController::onRunStarted.Remove(onStarted);
   Engine::ResetServices();
   Engine::KeyValueStore::Current().Close();
   fs::remove_all(dataDir);

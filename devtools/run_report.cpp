@@ -14,6 +14,7 @@
 #include "economy/currency_event_manager.h"
 #include "economy/currency_manager.h"
 #include "economy/upgrade_manager.h"
+#include "engine/audio/audio_system.h"
 #include "engine/core/time.h"
 #include "engine/core/world.h"
 #include "gates/incremental_gate.h"
@@ -99,6 +100,7 @@ void RunReport::OnStartGame() {
   dollarsKnown = true;
   auto* controller = Engine::FindObjectOfType<GunController>();
   experienceAtStart = controller ? controller->GetTotalExp() : 0.0f;
+  soundsAtStart = Engine::AudioSystem::Current().GetPlayCount();
 }
 
 void RunReport::OnLevelWon() {
@@ -158,6 +160,7 @@ void RunReport::ReadGameState(Level& level) const {
   level.money = Dollars();
   auto* controller = Engine::FindObjectOfType<GunController>();
   if (controller && started) level.experience = controller->GetTotalExp() - experienceAtStart;
+  if (started) level.sounds = static_cast<int>(Engine::AudioSystem::Current().GetPlayCount() - soundsAtStart);
   if (Gun* gun = controller ? controller->GetCurrentGun() : nullptr) {
     level.gunLevel = gun->GetGunLevel();
     level.rows = gun->GetRowCount();
@@ -204,7 +207,8 @@ nlohmann::json RunReport::ToJson() const {
                     {"experience", level.experience},
                     {"gatesTaken", level.gatesTaken},
                     {"canAffordUpgrade", level.canAffordUpgrade},
-                    {"steered", level.steered}});
+                    {"steered", level.steered},
+                    {"sounds", level.sounds}});
   }
   return {{"skill", bot ? bot->Skill().name : std::string("none")}, {"levels", list}};
 }

@@ -4,6 +4,7 @@
 // and reads the player's gun and the score when a level ends; Write() closes a level still being played
 // as "unfinished" and writes {"levels": [...]} as JSON.
 
+#include <cstdint>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
@@ -41,6 +42,8 @@ class RunReport {
     bool canAffordUpgrade = false;
     /// Seconds the bot spent dragging during the level (0 without the bot).
     double steered = 0;
+    /// Sounds played from the start tap on (none while the sound setting is off).
+    int sounds = 0;
   };
 
   /// Subscribes to the game's events; the report must outlive nothing it listens to but those statics.
@@ -87,5 +90,6 @@ class RunReport {
   float lastDollars = 0;
   bool dollarsKnown = false;
   const Autoplay* bot = nullptr;
-  double steeredAtStart = 0;  ///< the bot's dragging seconds when the open level began
+  double steeredAtStart = 0;   ///< the bot's dragging seconds when the open level began
+  uint64_t soundsAtStart = 0;  ///< sounds played before the open level's run began
 };

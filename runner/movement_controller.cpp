@@ -4,6 +4,7 @@
 #include "engine/core/transform.h"
 #include "engine/tween/tweens.h"
 #include "feedback/haptic_manager.h"
+#include "feedback/sfx_manager.h"
 #include "runner/swerve_touch_controller.h"
 
 namespace CorvalePackages::StraightRunnerStarterSetup {
@@ -13,6 +14,7 @@ REFLECT_TYPE(MovementController) {
       .Field("playerCollider", &MovementController::playerCollider)
       .Field("bounceAmount", &MovementController::bounceAmount)
       .Field("bounceDuration", &MovementController::bounceDuration)
+      .Field("bounceSoundIndex", &MovementController::bounceSoundIndex)
       .Method("SetMovementToggle", &MovementController::SetMovementToggle)
       .Method("SetMovementSpeed", &MovementController::SetMovementSpeed)
       .Method("SetDefaultSpeed", &MovementController::SetDefaultSpeed)
@@ -66,6 +68,7 @@ void MovementController::MovementPauseToggle(bool isPauseEnabled) {
 
 void MovementController::PlayerBounceBackAnim() {
   HapticManager::I()->Haptic("BounceBack");
+  if (bounceSoundIndex >= 0) SFXManager::I()->PlayClipAtPointWithIndex(bounceSoundIndex);
   if (playerCollider) playerCollider->SetEnabled(false);
   // The tween writes the local z from its start, so it overrides the forward advance while it runs.
   Engine::Ref<Engine::Collider> collider = playerCollider;

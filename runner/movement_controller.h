@@ -20,6 +20,8 @@ class MovementController : public Corvale::Core::Singleton<MovementController> {
   /// Local units of one bounce-back.
   float bounceAmount = 5;
   float bounceDuration = 0.65f;
+  /// Sound list index played with each bounce-back; -1 for none.
+  int bounceSoundIndex = -1;
 
   void SetMovementToggle(bool status);
   void SetMovementSpeed(float targetVal);

@@ -12,6 +12,7 @@ REFLECT_TYPE(GunAnimationEventController) {
   type.Field("gun", &GunAnimationEventController::gun)
       .Field("gunAC", &GunAnimationEventController::gunAC)
       .Field("handAnimator", &GunAnimationEventController::handAnimator)
+      .Field("shotSoundIndex", &GunAnimationEventController::shotSoundIndex)
       .Method("SetFireRate", &GunAnimationEventController::SetFireRate)
       .Method("ShootingEnabled", &GunAnimationEventController::ShootingEnabled)
       .Method("PlayGunReadyAnim", &GunAnimationEventController::PlayGunReadyAnim)
@@ -58,5 +59,6 @@ void GunAnimationEventController::Shoot() {
   if (!gun) return;
   if (auto* shooter = gun->GetShooter()) shooter->ShootProjectile();
   HapticManager::I()->Haptic("Shoot");
+  if (shotSoundIndex >= 0) SFXManager::I()->PlayClipAtPointWithIndex(shotSoundIndex);
   if (auto* revolver = gun->GetComponent<Revolver>()) revolver->RotateMagazine();
 }

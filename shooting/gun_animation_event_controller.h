@@ -27,6 +27,9 @@ class GunAnimationEventController : public Engine::Component {
   Engine::Ref<Engine::Animator> gunAC;
   /// The hands holding the gun follow the same parameters.
   std::vector<Engine::Ref<Engine::Animator>> handAnimator;
+  /// Sound list index played once per volley (not per barrel, so a wide grid does not pile up);
+  /// -1 for none.
+  int shotSoundIndex = -1;
 
   void SetFireRate(float fireRate);
   void ShootingEnabled(bool status);

@@ -27,6 +27,7 @@ REFLECT_TYPE(WinTally) {
       .Field("coinFlightSeconds", &WinTally::coinFlightSeconds)
       .Field("coinStaggerSeconds", &WinTally::coinStaggerSeconds)
       .Field("coinSoundIndex", &WinTally::coinSoundIndex)
+      .Field("winSoundIndex", &WinTally::winSoundIndex)
       .Method("FlyCoins", &WinTally::FlyCoins);
 }
 
@@ -57,6 +58,7 @@ void WinTally::OnUIStateChanged() {
     runStarted = true;
   } else if (state == UIState::Won) {
     ShowTally();
+    if (winSoundIndex >= 0) SFXManager::I()->PlayClipAtPointWithIndex(winSoundIndex);
     Invoke("FlyCoins", coinDelaySeconds);
   }
 }

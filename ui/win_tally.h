@@ -29,6 +29,8 @@ class WinTally : public Engine::Component {
   float coinStaggerSeconds = 0.07f;
   /// Sound list index played per landing coin.
   int coinSoundIndex = 2;
+  /// Sound list index played as the tally appears; -1 for none.
+  int winSoundIndex = 6;
 
   void OnEnable() override;
   void OnDisable() override;

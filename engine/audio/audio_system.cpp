@@ -59,6 +59,7 @@ int AudioSystem::FreeHeadlessSlot() const {
 
 AudioVoice AudioSystem::Play(AudioClip& clip, const AudioPlay& play) {
   const float volume = std::clamp(play.volume, 0.0f, 1.0f);
+  ++playCount;
   if (records.size() == RECORD_CAPACITY) records.erase(records.begin(), records.begin() + RECORD_CAPACITY / 2);
   records.push_back(
       {&clip, volume, play.position, play.loop, Time::RealtimeSinceStartup(), Time::GetTime(), Time::FrameCount()});

@@ -67,6 +67,8 @@ class AudioSystem final : public Subsystem {
   /// The latest plays, oldest first; at most RECORD_CAPACITY are kept.
   const std::vector<AudioRecord>& Records() const { return records; }
   void ClearRecords() { records.clear(); }
+  /// Every play asked for since the system was made, heard or not; unlike Records(), never trimmed.
+  uint64_t GetPlayCount() const { return playCount; }
 
  private:
   struct Voice {
@@ -78,6 +80,7 @@ class AudioSystem final : public Subsystem {
 
   std::array<Voice, MAX_VOICES> voices{};
   uint32_t nextSerial = 1;
+  uint64_t playCount = 0;
   bool deviceOpen = false;
   std::vector<AudioRecord> records;
 };

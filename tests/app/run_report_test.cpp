@@ -115,6 +115,26 @@ TEST_F(RunReportTest, LevelOnePlayedToItsWinCountsWhatThePlayerDid) {
   EXPECT_EQ(level["money"], level["moneyEarned"]) << "a fresh save starts without money";
 }
 
+TEST_F(RunReportTest, TheRunsSoundsAreCountedAndNoneAreWhileTheSoundSettingIsOff) {
+  for (const bool soundsEnabled : {true, false}) {
+    std::filesystem::remove_all(dataDir);
+    std::filesystem::create_directories(dataDir);
+    Engine::KeyValueStore& store = Engine::KeyValueStore::Current();
+    ASSERT_TRUE(store.Open((dataDir / "save.db").string()));
+    store.SetBool("SoundsEnabled", soundsEnabled);
+    store.Close();
+    ASSERT_EQ(Run(300, reportPath), 0);
+    const nlohmann::json report = Report();
+    ASSERT_TRUE(report.contains("levels")) << report;
+    const int sounds = report["levels"][0]["sounds"].get<int>();
+    if (soundsEnabled) {
+      EXPECT_GT(sounds, 0) << "the volleys of the first seconds are heard";
+    } else {
+      EXPECT_EQ(sounds, 0);
+    }
+  }
+}
+
 TEST_F(RunReportTest, ASigtermEndsTheRunAndTheReportIsStillWritten) {
   ASSERT_EQ(Run(100000, reportPath, 120), 0);
   const nlohmann::json report = Report();

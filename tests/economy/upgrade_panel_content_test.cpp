@@ -1,6 +1,6 @@
 // The shipped upgrade shop on the start screen, driven by taps through the event system: a tap on a
 // card buys its line and does not start the run, although the start panel's tap target covers the
-// whole screen; a card out of reach takes the tap and does nothing.
+// whole screen; a card out of reach takes the tap and does nothing. A purchase rings and buzzes.
 
 #include <gtest/gtest.h>
 
@@ -10,6 +10,9 @@
 #include "core/save_manager.h"
 #include "economy/currency_manager.h"
 #include "economy/upgrade_manager.h"
+#include "engine/audio/audio_clip.h"
+#include "engine/audio/audio_system.h"
+#include "engine/services/haptics.h"
 #include "engine/ui/event_system.h"
 #include "engine/ui/rect_transform.h"
 #include "shooting/gun_controller.h"
@@ -35,6 +38,7 @@ class UpgradePanelContentTest : public Corvale::Testing::FlowTest {
   void SetUp() override {
     GameStartupOptions options;
     options.sceneMode = false;
+    Engine::SetHapticsService(haptics);
     ASSERT_TRUE(GameStartup::Start(*world, options));
     Frames(4);
   }
@@ -51,11 +55,19 @@ class UpgradePanelContentTest : public Corvale::Testing::FlowTest {
   static const Engine::GameObject& CardOf(const std::string& upgradeID) {
     return *UpgradeManager::I()->GetUpgradeButtonByID(upgradeID)->upgButtonObj;
   }
+  static size_t UpgradeSounds() {
+    size_t plays = 0;
+    for (const Engine::AudioRecord& record : Engine::AudioSystem::Current().Records())
+      plays += record.clip && record.clip->GetName().find("upgrade") != std::string::npos ? 1 : 0;
+    return plays;
+  }
   static void ExpectNotStarted() {
     EXPECT_FALSE(GameManager::I()->CanPlay());
     EXPECT_EQ(GunController::I()->currentState, GunState::Idle);
     EXPECT_EQ(UIManager::I()->State, UIState::Init);
   }
+
+  std::shared_ptr<Engine::HapticsRecorder> haptics = std::make_shared<Engine::HapticsRecorder>();
 };
 
 TEST_F(UpgradePanelContentTest, ATapOnACardBuysItsLineAndTheRunStartsWithTheBoostOnlyOnTheStartTap) {
@@ -121,6 +133,22 @@ TEST_F(UpgradePanelContentTest, CapacityWidensTheWaitingGunThenDeepensItAndTheNe
   EXPECT_EQ(next->GetTotalPower(), 6 * next->GetBarrelDamageList().front()) << "every barrel at the base power";
 }
 
+TEST_F(UpgradePanelContentTest, EveryCardsPurchaseRingsAndBuzzesOnceAndStillDoesItsOwnWork) {
+  for (const std::string id : {"FIRE RATE", "POWER", "INCOME", "CAPACITY"}) {
+    SCOPED_TRACE(id);
+    Frames(15);  // past the haptics' permission period, so that each purchase may buzz
+    HaveDollars(1000);
+    const size_t sounds = UpgradeSounds();
+    const size_t buzzes = haptics->OneShots().size();
+    TapOn(CardOf(id));
+    EXPECT_EQ(SaveManager::LoadValue<int>(id, -1), 1);
+    EXPECT_EQ(UpgradeSounds(), sounds + 1);
+    ASSERT_EQ(haptics->OneShots().size(), buzzes + 1);
+    EXPECT_EQ(haptics->OneShots().back(), Engine::HapticType::MediumImpact);
+  }
+  EXPECT_EQ(SaveManager::LoadValue<int>(GunController::WIDTH_CAPACITY_KEY, 0), 1) << "the capacity card still widens";
+}
+
 TEST_F(UpgradePanelContentTest, ATapOnACardOutOfReachBuysNothingAndDoesNotStart) {
   HaveDollars(10);
   for (const std::string id : {"FIRE RATE", "POWER", "INCOME", "CAPACITY"}) {
@@ -131,6 +159,8 @@ TEST_F(UpgradePanelContentTest, ATapOnACardOutOfReachBuysNothingAndDoesNotStart)
     EXPECT_EQ(SaveManager::LoadValue<int>(id, -1), -1);
     ExpectNotStarted();
   }
+  EXPECT_EQ(UpgradeSounds(), 0u);
+  EXPECT_TRUE(haptics->OneShots().empty());
 }
 
 }  // namespace

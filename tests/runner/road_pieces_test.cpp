@@ -258,6 +258,37 @@ INSTANTIATE_TEST_SUITE_P(Counts, Bouncer,
                                            BounceCase{"WearingTwiceIsDestroyedOnTheSecond", true, 2, 2, 2, 0, true}),
                          [](const auto& param) { return std::string(param.param.name); });
 
+TEST_F(RunnerTest, ABounceSquashesTheBumperAndItSpringsBackToItsRestScale) {
+  BuildRunner();
+  Frames(1);
+  GameObject* wall = GameObject::CreateDormant("Bouncer");
+  Transform* model = GameObject::Create("Spring", wall->GetTransform())->GetTransform();
+  const glm::vec3 rest{1.0f, 2.0f, 1.0f};
+  model->SetLocalScale(rest);
+  auto* bouncer = wall->AddComponent<BouncerBack>();
+  bouncer->bounceCount = 1;
+  bouncer->springModel = model;
+  wall->Wake();
+
+  bouncer->PlayerBounceBack();
+  Frames(3);
+  const glm::vec3 squashed = model->GetLocalScale();
+  EXPECT_LT(squashed.y, rest.y) << "the pad is pressed down";
+  EXPECT_LT(squashed.z, rest.z) << "and flattened against the hit";
+  Frames(10);
+  bouncer->PlayerBounceBack();  // mid-wobble: starts again from rest rather than adding to the last squash
+  Frames(3);
+  EXPECT_NEAR(model->GetLocalScale().y, squashed.y, 1e-4f);
+  EXPECT_NEAR(model->GetLocalScale().z, squashed.z, 1e-4f);
+  Frames(40);
+  EXPECT_EQ(model->GetLocalScale(), rest);
+
+  bouncer->bounceCount = 0;
+  bouncer->PlayerBounceBack();
+  Frames(3);
+  EXPECT_EQ(model->GetLocalScale(), rest) << "a bouncer that does nothing does not move either";
+}
+
 TEST_F(RunnerTest, BounceOwnsTheDepthWhileTheRunnerKeepsRunning) {
   BuildRunner();
   Run();

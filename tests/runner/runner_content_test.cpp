@@ -1,5 +1,6 @@
 // The shipped gameplay content played the way a player plays it: the start tap, then a finger swerving
-// left and right while the runner goes down the first level's road through its zones and narrow stretch.
+// left and right while the runner goes down the first level's road through its zones and narrow stretch;
+// the shipped bouncer as the gun meets it.
 
 #include <gtest/gtest.h>
 
@@ -7,10 +8,13 @@
 #include <cmath>
 #include <memory>
 
-#include "core/game_manager.h"
 #include "app/game_startup.h"
+#include "core/game_manager.h"
+#include "engine/audio/audio_clip.h"
+#include "engine/audio/audio_system.h"
 #include "engine/services/haptics.h"
 #include "engine/ui/event_system.h"
+#include "runner/bouncer_back.h"
 #include "runner/movement_controller.h"
 #include "runner/narrow_area.h"
 #include "runner/swerve_touch_controller.h"
@@ -98,6 +102,27 @@ TEST_F(RunnerContentTest, ASwervingRunGoesDownTheRoadThroughTheZonesAndTheNarrow
   EXPECT_TRUE(backToTheRoad);
   EXPECT_TRUE(swerve->isGameStarted);
   EXPECT_FALSE(Engine::GameObject::Find("GesturePanel")) << "the hint went away after the first drag's press";
+}
+
+TEST_F(RunnerContentTest, TheShippedBouncerThudsBuzzesAndSquashesItsPadWhenTheGunHitsIt) {
+  ASSERT_TRUE(GameStartup::Start(*world, {}));
+  Frames(3, FRAME);
+  auto* bouncer = Engine::FindObjectOfType<BouncerBack>();
+  ASSERT_NE(bouncer, nullptr) << "the first level has bouncers";
+  ASSERT_NE(bouncer->springModel, nullptr) << "the template names the pad that springs";
+  Engine::Transform* pad = bouncer->springModel.Get();
+  const glm::vec3 rest = pad->GetLocalScale();
+
+  bouncer->PlayerBounceBack();  // as the gun's contact handling does
+  Frames(3, FRAME);
+  EXPECT_LT(pad->GetLocalScale().y, rest.y);
+  const auto& sounds = Engine::AudioSystem::Current().Records();
+  ASSERT_FALSE(sounds.empty());
+  ASSERT_NE(sounds.back().clip, nullptr);
+  EXPECT_EQ(sounds.back().clip->GetName(), "bounce");
+  EXPECT_EQ(haptics->OneShots(), std::vector<Engine::HapticType>{Engine::HapticType::HeavyImpact});
+  Frames(40, FRAME);
+  EXPECT_EQ(pad->GetLocalScale(), rest);
 }
 
 }  // namespace

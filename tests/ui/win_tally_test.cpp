@@ -1,5 +1,6 @@
 // The win card's tally on the shipped screens: what the run earned, its level-end score and the best
-// score, and the coins that then fly into the money counter, each landing with the coin sound.
+// score, and the coins that then fly into the money counter, each landing with the coin sound; the win
+// sound comes with the card.
 
 #include "ui/win_tally.h"
 
@@ -48,12 +49,13 @@ class WinTallyTest : public Corvale::Testing::FlowTest {
     GameManager::I()->LevelCompleted();
   }
   static std::string Shown(const Engine::Ref<Engine::Text>& text) { return text ? text->GetText() : "<none>"; }
-  size_t CoinSounds() {
-    size_t coins = 0;
+  static size_t Sounds(const std::string& clipName) {
+    size_t plays = 0;
     for (const Engine::AudioRecord& record : Engine::AudioSystem::Current().Records())
-      coins += record.clip && record.clip->GetName().find("coin") != std::string::npos ? 1 : 0;
-    return coins;
+      plays += record.clip && record.clip->GetName().find(clipName) != std::string::npos ? 1 : 0;
+    return plays;
   }
+  static size_t CoinSounds() { return Sounds("coin"); }
 
   WinTally* tally = nullptr;
 };
@@ -65,14 +67,17 @@ TEST_F(WinTallyTest, AWonRunShowsItsEarningsScoreAndBestAndItsCoinsLandInTheCoun
   HighScoreManager::I()->IncreaseBestScoreCounter(120);
   ASSERT_TRUE(HighScoreManager::I()->HighScoreCheck());  // a new best, as the level end does
   const size_t coinsBefore = CoinSounds();
+  const size_t winsBefore = Sounds("win");
   WinLevel();
   Frames(2);
+  EXPECT_EQ(Sounds("win") - winsBefore, 1u);
   EXPECT_EQ(Shown(tally->moneyEarnedText), "+35");
   EXPECT_EQ(Shown(tally->scoreText), "120");
   EXPECT_EQ(Shown(tally->bestText), "120");
 
   Frames(150);  // the card comes in, then the coins fly
   EXPECT_EQ(CoinSounds() - coinsBefore, static_cast<size_t>(tally->coinCount));
+  EXPECT_EQ(Sounds("win") - winsBefore, 1u) << "once, not with every coin";
   EXPECT_EQ(tally->GetTransform()->Find("FlyingCoin"), nullptr) << "landed coins are gone";
 }
 

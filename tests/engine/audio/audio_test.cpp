@@ -34,6 +34,13 @@ TEST_F(AudioTest, RecorderSeesAClipPlayedAtAPoint) {
   EXPECT_NEAR(record.realTime, 3.0 / 60, 1e-6);
 }
 
+TEST_F(AudioTest, ThePlayCountKeepsCountingWhereTheRecordsAreTrimmed) {
+  const int plays = static_cast<int>(AudioSystem::RECORD_CAPACITY) + 10;
+  for (int i = 0; i < plays; ++i) audio().Play(*coin);
+  EXPECT_LE(audio().Records().size(), AudioSystem::RECORD_CAPACITY);
+  EXPECT_EQ(audio().GetPlayCount(), static_cast<uint64_t>(plays));
+}
+
 TEST_F(AudioTest, TemporarySourceRemovesItselfWhenTheClipEnds) {
   AudioSource::PlayClipAtPoint(coin.get(), {0, 0, 0});
   Frames(1);

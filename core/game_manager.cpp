@@ -139,12 +139,14 @@ void GameManager::Pause() {
   // step itself is left alone, since physics must never be stepped with zero.
   Engine::Time::SetTimeScale(0);
   SetState(GameState::Paused);
+  Engine::Log::Info("game paused at {:.2f} s of game time", Engine::Time::TimeAsDouble());
 }
 
 void GameManager::Resume() {
   if (State != GameState::Paused) return;
   Engine::Time::SetTimeScale(timeScaleBeforePause);
   SetState(stateBeforePause);
+  Engine::Log::Info("game resumed");
 }
 
 void GameManager::LeavePause() {

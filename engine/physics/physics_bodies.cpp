@@ -267,6 +267,9 @@ void PhysicsImpl::BuildPart(PhysicsBody& body, BodyPart& part) {
   part.sweepFrom = info.m_startWorldTransform;
   // The broadphase filter decides every pair, so every group meets every mask here.
   world.addRigidBody(part.object.get(), btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
+  // A part Bullet does not move sleeps until its transform moves (Sync wakes it): an awake one has its
+  // bounds and its velocity worked out every step, and keeps every body resting on it awake.
+  if (!dynamic) object.setActivationState(ISLAND_SLEEPING);
 }
 
 void PhysicsImpl::ApplyBodySettings(PhysicsBody& body) {
@@ -322,6 +325,10 @@ void PhysicsImpl::Sync(bool forStep) {
       for (BodyPart* part : {&body.solid, &body.trigger}) {
         if (!part->object) continue;
         btRigidBody& object = *part->object;
+        if (!part->IsDynamic() && !object.isActive()) {
+          object.setUserIndex(object.getUserIndex() | PartBits::ROUSED);
+          roused.push_back(part);
+        }
         object.setWorldTransform(pose);
         if (part->IsDynamic()) {
           // A dynamic body set by code is teleported, not swept along the way.
@@ -347,6 +354,27 @@ void PhysicsImpl::Sync(bool forStep) {
       for (BodyPart* part : {&body.solid, &body.trigger})
         if (part->object) PlanSweep(*part);
   }
+  if (!roused.empty()) WakeTouchingRoused();
+}
+
+void PhysicsImpl::WakeTouchingRoused() {
+  // From the last step's touching pairs, which the world keeps in step with what leaves it (Bullet's
+  // manifolds may still name a body that has gone since).
+  const auto objectOf = [this](uint32_t slot) -> btRigidBody* {
+    Collider* collider = slot < slots.size() ? slots[slot] : nullptr;
+    PhysicsBody* body = collider ? BodyFor(*collider->GetGameObject(), false) : nullptr;
+    return body ? body->solid.object.get() : nullptr;
+  };
+  for (const PairEntry& pair : pairs) {
+    if (pair.removed || !pair.collision) continue;
+    btRigidBody* a = objectOf(pair.a);
+    btRigidBody* b = objectOf(pair.b);
+    if (!a || !b) continue;
+    if ((a->getUserIndex() & PartBits::ROUSED) != 0) b->activate();
+    if ((b->getUserIndex() & PartBits::ROUSED) != 0) a->activate();
+  }
+  for (BodyPart* part : roused) part->object->setUserIndex(part->object->getUserIndex() & ~PartBits::ROUSED);
+  roused.clear();
 }
 
 void PhysicsImpl::WriteBack() {

@@ -47,6 +47,7 @@ struct PartBits {
   static constexpr int DYNAMIC = 1 << 6;
   static constexpr int SHAPED = 1 << 7;  ///< has colliders
   static constexpr int SWEPT = 1 << 8;   ///< swept this step, its candidates in the pair cache
+  static constexpr int ROUSED = 1 << 9;  ///< asleep until code moved it this step
 };
 
 struct BodyPart {
@@ -161,6 +162,9 @@ struct PhysicsImpl {
   void BuildPart(PhysicsBody& body, BodyPart& part);
   void ApplyBodySettings(PhysicsBody& body);
   void Sync(bool forStep);
+  /// Wakes the sleeping bodies touching a ROUSED part: Bullet wakes none of them when the part moves
+  /// out of their reach in one step, and they would hang in the air.
+  void WakeTouchingRoused();
   void WriteBack();
   uint32_t AllocateSlot(Collider& collider);
   static void StoreBits(const PhysicsBody& body, BodyPart& part);
@@ -219,6 +223,7 @@ struct PhysicsImpl {
 
   std::vector<BodyPart*> swept;    ///< this step's SWEPT parts, whose candidates are in the pair cache
   std::vector<BodyPart*> queried;  ///< this step's swept parts that query the broadphase themselves
+  std::vector<BodyPart*> roused;   ///< this sync's ROUSED parts
   std::vector<const btCollisionObject*> candidates;
   int sweeps = 0;
   int sweepQueries = 0;

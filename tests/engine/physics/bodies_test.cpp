@@ -193,3 +193,32 @@ TEST_F(PhysicsTest, KinematicBodyFollowsItsTransformAndDynamicOneTeleportsWhenSe
 
 }  // namespace
 }  // namespace Engine::Testing
+
+namespace Engine::Testing {
+namespace {
+
+// A kinematic body is at rest until its transform moves: it sleeps from the start, so that what rests on
+// it can sleep too, and moving it wakes both, even when it leaves the sleeper's reach in one step.
+TEST_F(PhysicsTest, AKinematicBodySleepsUntilItsTransformMovesAndThenWakesWhatRestsOnIt) {
+  GameObject* shelf = Object("shelf", {0, 0, 0});
+  Box(shelf, {4, 1, 4});
+  Rigidbody* shelfBody = Body(shelf, true);
+  GameObject* crate = Object("crate", {0, 1.0f, 0});
+  Box(crate, {1, 1, 1});
+  Rigidbody* crateBody = Body(crate, false);
+  Steps(1);
+  EXPECT_TRUE(shelfBody->IsSleeping()) << "a kinematic body nothing has moved";
+  Steps(200);
+  ASSERT_TRUE(crateBody->IsSleeping()) << "a body resting on a kinematic one at rest falls asleep";
+  EXPECT_NEAR(crate->GetTransform()->GetPosition().y, 1.0f, 0.02f);
+
+  shelf->GetTransform()->SetPosition({0, -2, 0});
+  Steps(1);
+  EXPECT_FALSE(shelfBody->IsSleeping()) << "moved by code";
+  EXPECT_FALSE(crateBody->IsSleeping()) << "what rested on it wakes";
+  Steps(60);
+  EXPECT_NEAR(crate->GetTransform()->GetPosition().y, -1.0f, 0.02f) << "and falls back onto it";
+}
+
+}  // namespace
+}  // namespace Engine::Testing

@@ -8,6 +8,7 @@
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "engine/ui/debug_console.h"
+#include "engine/ui/profiler_window.h"
 
 REFLECT_TYPE(TestPanelOpener) {
   type.Field("panelTemplate", &TestPanelOpener::panelTemplate)
@@ -27,12 +28,17 @@ void TestPanelOpener::OnDisable() {
 }
 
 void TestPanelOpener::OnOverlay(Engine::OverlayCanvas& canvas) {
-  if (canvas.BeginWindow("Developer", nullptr, {150, 70})) {
+  if (canvas.BeginWindow("Developer", nullptr, {220, 70})) {
     if (canvas.Button(IsPanelOpen() ? "Close panel" : "Test panel")) TogglePanel();
     canvas.SameLine();
     if (canvas.Button("Console"))
       if (auto* console = Engine::World::Current().FindSubsystem<Engine::DebugConsole>())
         console->SetOpen(!console->IsOpen());
+    canvas.SameLine();
+    if (canvas.Button("Profiler")) {
+      auto& profiler = Engine::World::Current().GetSubsystem<Engine::ProfilerWindow>();
+      profiler.SetOpen(!profiler.IsOpen());
+    }
   }
   canvas.EndWindow();
 }

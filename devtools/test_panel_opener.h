@@ -1,8 +1,9 @@
 #pragma once
 // TestPanelOpener: in the developer configuration, a small on-screen window over the gameplay with a
 // "Test panel" button that opens the test panel above every screen (and closes it again), pointed at the
-// gameplay camera, and a "Console" button for the debug console. Both answer a tap as well as a click,
-// so they work on a phone without a keyboard. Players see neither.
+// gameplay camera, a "Console" button for the debug console and a "Profiler" button for the profiler
+// window. All answer a tap as well as a click, so they work on a phone without a keyboard. Players see
+// none of them.
 
 #include <string>
 

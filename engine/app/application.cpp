@@ -35,6 +35,7 @@
 #include "engine/ui/imgui_overlay.h"
 #include "engine/ui/internal/ui_renderer.h"
 #include "engine/ui/overlay.h"
+#include "engine/ui/profiler_window.h"
 
 namespace Engine {
 namespace {
@@ -83,6 +84,8 @@ std::optional<int> ParseCommandLine(int argc, char** argv, RunSettings& settings
   app.add_option("--seed", settings.seed, "Seed of the game's random numbers");
   app.add_flag("--autoplay", settings.autoplay, "Let the built-in autoplay drive the input");
   app.add_flag("--dev", settings.developer, "Developer configuration: the frame-rate label and developer overlays");
+  app.add_flag("--profiler", settings.profiler,
+               "Open the profiler window (frame time by phase, draw calls, a frame-time graph) from the start");
   app.add_option("--assets", settings.assetsDir, "Content folder")->check(CLI::ExistingDirectory);
   app.add_option("--data-dir", settings.dataDir, "Folder for the save file and event logs");
   app.add_option("--screenshot", settings.screenshotPath, "Render offscreen, write the last frame to this PNG");
@@ -225,6 +228,7 @@ class GameRun {
     if (window && renderer.AttachWindow(*window)) imgui = ImGuiOverlay::Create(*window, renderer, overlay);
     if (window && !window->IsOffscreen()) world->GetSubsystem<AudioSystem>().OpenDevice();
     if (reload) overlay.Add(reload.get());
+    if (settings.profiler) world->GetSubsystem<ProfilerWindow>().SetOpen(true);
     const std::function<bool(World&)>& start = restarting && hooks.restart ? hooks.restart : hooks.start;
     const bool started = !settings.scenePath.empty() ? OpenScene(settings.scenePath) : !start || start(*world);
     if (!started) {

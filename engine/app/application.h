@@ -23,6 +23,7 @@ struct RunSettings {
   bool seedGiven = false;
   bool autoplay = false;        ///< headless demo input drives the game
   bool developer = false;       ///< the developer configuration: frame-rate label and developer overlays
+  bool profiler = false;        ///< the profiler window open from the first frame
   std::string assetsDir;        ///< content folder; the build's assets/ by default
   std::string dataDir;          ///< save file and event logs; the user's data folder by default
   std::string screenshotPath;   ///< write a PNG of the last frame and stop

@@ -4,11 +4,15 @@
 
 #include "engine/camera/camera_brain.h"
 #include "engine/camera/virtual_camera.h"
+#include "engine/core/frame_profile.h"
 #include "engine/core/time.h"
 
 namespace Engine {
 
 namespace {
+
+[[maybe_unused]] const bool PROFILED = FrameProfiler::SetPhase(typeid(CameraSystem), FramePhase::Render);
+
 template <class T>
 void AddOnce(std::vector<T*>& list, T* item) {
   if (std::find(list.begin(), list.end(), item) == list.end()) list.push_back(item);

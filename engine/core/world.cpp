@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cassert>
+#include <chrono>
 #include <unordered_map>
 
+#include "engine/core/frame_profile.h"
 #include "engine/core/log.h"
 #include "engine/core/reflection.h"
 #include "engine/core/wired_event.h"
@@ -41,6 +43,7 @@ World::World() {
   assert(!current && "only one World may exist at a time");
   current = this;
   TimeState::Current() = TimeState{};
+  FrameProfiler::Reset();
   for (auto hook : StartupHooks()) hook();
 }
 
@@ -93,11 +96,15 @@ void World::AddSubsystem(std::type_index type, std::unique_ptr<Subsystem> system
 template <class Hook>
 void World::RunSubsystems(Hook hook) {
   for (size_t i = 0; i < orderedSubsystems.size(); ++i) {
+    Subsystem& system = *orderedSubsystems[i];
+    const auto start = std::chrono::steady_clock::now();
     try {
-      hook(*orderedSubsystems[i]);
+      hook(system);
     } catch (const std::exception& e) {
       Log::Error("engine subsystem threw: {}", e.what());
     }
+    FrameProfiler::Add(FrameProfiler::PhaseOf(typeid(system)),
+                       std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
   }
 }
 
@@ -268,27 +275,41 @@ void World::Step(float unscaledDeltaSeconds) {
   time.time += time.deltaTime;
   ++time.frameCount;
 
+  using Clock = std::chrono::steady_clock;
+  const auto frameStart = Clock::now();
+  FrameProfiler::BeginFrame();
+  // The component hooks between two subsystem calls; the subsystems time themselves, by their phase.
+  const auto scripts = [&](auto run) {
+    const auto start = Clock::now();
+    run();
+    FrameProfiler::Add(FramePhase::Scripts, std::chrono::duration<double>(Clock::now() - start).count());
+  };
+
   ApplySceneLoad();
-  RunPendingStarts();
+  scripts([&] { RunPendingStarts(); });
 
   while (time.fixedTime + time.fixedDeltaTime <= time.time + 1e-9) {
     time.inFixedStep = true;
     time.fixedTime += time.fixedDeltaTime;
     ++time.fixedStepCount;
-    RunList(fixedList, [](Component& c) { c.FixedUpdate(); });
+    scripts([&] { RunList(fixedList, [](Component& c) { c.FixedUpdate(); }); });
     RunSubsystems([](Subsystem& s) { s.FixedStep(); });
-    RunRoutines(true);
-    time.inFixedStep = false;
-    RunPendingStarts();
+    scripts([&] {
+      RunRoutines(true);
+      time.inFixedStep = false;
+      RunPendingStarts();
+    });
   }
 
   RunSubsystems([](Subsystem& s) { s.BeforeUpdate(); });
-  RunPendingStarts();
-  RunList(updateList, [](Component& c) { c.Update(); });
-  RunRoutines(false);
-  RunInvokes();
+  scripts([&] {
+    RunPendingStarts();
+    RunList(updateList, [](Component& c) { c.Update(); });
+    RunRoutines(false);
+    RunInvokes();
+  });
   RunSubsystems([](Subsystem& s) { s.AfterUpdate(); });
-  RunList(lateList, [](Component& c) { c.LateUpdate(); });
+  scripts([&] { RunList(lateList, [](Component& c) { c.LateUpdate(); }); });
   RunSubsystems([](Subsystem& s) { s.AfterLateUpdate(); });
   RunSubsystems([](Subsystem& s) { s.Render(); });
 
@@ -302,6 +323,7 @@ void World::Step(float unscaledDeltaSeconds) {
   }
   FlushDestroyed();
   CompactLists();
+  FrameProfiler::EndFrame(std::chrono::duration<double>(Clock::now() - frameStart).count());
 }
 
 void World::RunFor(float seconds, float frameSeconds) {

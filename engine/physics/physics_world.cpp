@@ -3,12 +3,16 @@
 #include <algorithm>
 #include <chrono>
 
+#include "engine/core/frame_profile.h"
 #include "engine/core/log.h"
 #include "engine/core/time.h"
 #include "engine/physics/internal/physics_world_internal.h"
 
 namespace Engine {
+
 namespace {
+
+[[maybe_unused]] const bool PROFILED = FrameProfiler::SetPhase(typeid(PhysicsWorld), FramePhase::Physics);
 
 using Clock = std::chrono::steady_clock;
 

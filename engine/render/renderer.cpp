@@ -3,9 +3,11 @@
 #include <stb_image_write.h>
 
 #include <algorithm>
+#include <chrono>
 #include <glm/geometric.hpp>
 #include <tuple>
 
+#include "engine/core/frame_profile.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/time.h"
@@ -19,6 +21,8 @@
 namespace Engine {
 
 namespace {
+
+[[maybe_unused]] const bool PROFILED = FrameProfiler::SetPhase(typeid(Renderer), FramePhase::Render);
 
 template <class T>
 void Unlist(std::vector<T*>& list, T* item) {
@@ -220,6 +224,7 @@ void Renderer::Render() {
   }
 
   const RenderContext context{lastView.viewSize, camera ? &lastView : nullptr, gpu};
+  const auto overlaysStart = std::chrono::steady_clock::now();
   for (size_t i = 0; i < overlays.size(); ++i) {
     try {
       overlays[i].pass(context);
@@ -227,6 +232,9 @@ void Renderer::Render() {
       Log::Error("renderer: overlay pass {} failed: {}", overlays[i].id, e.what());
     }
   }
+  // The overlay passes draw the UI canvases and the developer overlay: UI time, not the scene's.
+  FrameProfiler::Reassign(FramePhase::Render, FramePhase::Ui,
+                          std::chrono::duration<double>(std::chrono::steady_clock::now() - overlaysStart).count());
   if (gpu) backend->EndFrame(window->GetDrawableSize(), window->GetViewRect());
   drewLastFrame = gpu;
 }

@@ -4,12 +4,15 @@
 #include <cstring>
 #include <glm/geometric.hpp>
 
+#include "engine/core/frame_profile.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/graphic.h"
 
 namespace Engine {
 
 namespace {
+
+[[maybe_unused]] const bool PROFILED = FrameProfiler::SetPhase(typeid(EventSystem), FramePhase::Ui);
 
 constexpr size_t EVENT_CAPACITY = 256;
 constexpr size_t GRAPHIC_CAPACITY = 512;

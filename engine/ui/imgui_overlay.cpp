@@ -14,6 +14,7 @@
 #include <cstdarg>
 #include <cstdio>
 #include <filesystem>
+#include <optional>
 
 #include "engine/core/log.h"
 #include "engine/render/font.h"
@@ -76,12 +77,15 @@ struct ImGuiOverlay::State {
       const float margin = 8 * s;
       const ImVec2 room(std::max(1.0f, static_cast<float>(state.viewSize.x) - 2 * margin),
                         std::max(1.0f, static_cast<float>(state.viewSize.y) - 2 * margin));
-      ImGui::SetNextWindowPos(ImVec2(margin, margin), ImGuiCond_FirstUseEver);
+      const ImVec2 place = nextPlace ? ImVec2(nextPlace->x * s, nextPlace->y * s) : ImVec2(margin, margin);
+      nextPlace.reset();
+      ImGui::SetNextWindowPos(place, ImGuiCond_FirstUseEver);
       ImGui::SetNextWindowSize(ImVec2(std::min(initialSize.x * s, room.x), std::min(initialSize.y * s, room.y)),
                                ImGuiCond_FirstUseEver);
       return ImGui::Begin(title, open);
     }
     void EndWindow() override { ImGui::End(); }
+    void PlaceNextWindow(glm::vec2 topLeft) override { nextPlace = topLeft; }
     void TextLine(std::string_view text, Color color) override {
       ImGui::PushStyleColor(ImGuiCol_Text, ImVec4(color.r, color.g, color.b, color.a));
       // Unformatted: a log line is text, never a format string.
@@ -90,6 +94,10 @@ struct ImGuiOverlay::State {
     }
     bool Button(const char* label) override { return ImGui::Button(label); }
     bool Checkbox(const char* label, bool* value) override { return ImGui::Checkbox(label, value); }
+    void Graph(const char* label, const float* values, int count, int first, float maxValue, glm::vec2 size) override {
+      ImGui::PlotLines(label, values, count, first, nullptr, 0.0f, maxValue,
+                       ImVec2(size.x * state.scale, size.y * state.scale));
+    }
     void SameLine() override { ImGui::SameLine(); }
     void Separator() override { ImGui::Separator(); }
     bool BeginScrollRegion(const char* id, bool stickToBottom) override {
@@ -106,6 +114,7 @@ struct ImGuiOverlay::State {
 
    private:
     const State& state;
+    std::optional<glm::vec2> nextPlace;
     std::array<bool, 8> sticky{};
     size_t depth = 0;
   };

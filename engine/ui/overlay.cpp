@@ -3,9 +3,14 @@
 #include <algorithm>
 #include <exception>
 
+#include "engine/core/frame_profile.h"
 #include "engine/core/log.h"
 
 namespace Engine {
+
+namespace {
+[[maybe_unused]] const bool PROFILED = FrameProfiler::SetPhase(typeid(Overlay), FramePhase::Ui);
+}  // namespace
 
 Overlay::Overlay() { drawers.reserve(16); }
 

@@ -39,6 +39,9 @@ class OverlayCanvas {
     return false;
   }
   virtual void EndWindow() {}
+  /// Where the next window first appears: its top-left corner, in pixels of a 540 x 960 view from the
+  /// view's top-left (without it, the top-left margin).
+  virtual void PlaceNextWindow(glm::vec2 topLeft) { (void)topLeft; }
   virtual void TextLine(std::string_view text, Color color = Color::White()) { (void)text, (void)color; }
   virtual bool Button(const char* label) {
     (void)label;
@@ -47,6 +50,11 @@ class OverlayCanvas {
   virtual bool Checkbox(const char* label, bool* value) {
     (void)label, (void)value;
     return false;
+  }
+  /// A line graph of `count` values read from `values[first]` on, wrapping around; 0 at the bottom,
+  /// `maxValue` at the top; `label` beside it.
+  virtual void Graph(const char* label, const float* values, int count, int first, float maxValue, glm::vec2 size) {
+    (void)label, (void)values, (void)count, (void)first, (void)maxValue, (void)size;
   }
   virtual void SameLine() {}
   virtual void Separator() {}

@@ -14,6 +14,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/transform.h"
 #include "engine/ui/debug_console.h"
+#include "engine/ui/profiler_window.h"
 #include "tests/core/flow_fixture.h"
 
 namespace {
@@ -100,6 +101,16 @@ TEST_F(TestPanelOpenerTest, TheConsoleButtonOpensAndClosesTheDebugConsole) {
   EXPECT_TRUE(console.IsOpen());
   Press("Console");
   EXPECT_FALSE(console.IsOpen());
+}
+
+TEST_F(TestPanelOpenerTest, TheProfilerButtonOpensAndClosesTheProfilerWindow) {
+  StartGame(true);
+  auto& profiler = world->GetSubsystem<Engine::ProfilerWindow>();
+  ASSERT_FALSE(profiler.IsOpen());
+  Press("Profiler");
+  EXPECT_TRUE(profiler.IsOpen());
+  Press("Profiler");
+  EXPECT_FALSE(profiler.IsOpen());
 }
 
 }  // namespace

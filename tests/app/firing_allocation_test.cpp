@@ -20,6 +20,7 @@
 #include "level_end/level_end_road_generator.h"
 #include "shooting/gun_controller.h"
 #include "tests/support/allocation_counter.h"
+#include "tests/support/headless_run.h"
 
 namespace {
 
@@ -45,14 +46,7 @@ SteadyPlay PlayFirstLevelToItsEnd() {
   const fs::path dataDir = fs::temp_directory_path() / ("runner-shooter-firing-" + std::to_string(getpid()));
   fs::remove_all(dataDir);
   Engine::ResetServices();
-  Engine::RunSettings settings;
-  settings.headless = true;
-  settings.frames = 60 * 120;
-  settings.fixedFrameSeconds = 1.0f / 60.0f;
-  settings.seed = 1;
-  settings.seedGiven = true;
-  settings.dataDir = dataDir.string();
-  settings.progressEveryFrames = 0;
+  Engine::RunSettings settings = Engine::Testing::HeadlessRun(60 * 120, dataDir.string(), 1);
   GameStartupOptions options;
   options.dataDir = settings.dataDir;
   options.autoplay = true;

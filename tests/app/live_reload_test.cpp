@@ -18,6 +18,7 @@
 #include "engine/core/world.h"
 #include "engine/services/services.h"
 #include "engine/storage/key_value_store.h"
+#include "tests/support/headless_run.h"
 
 namespace {
 
@@ -58,13 +59,8 @@ TEST_F(LiveReloadTest, BrokenSaveKeepsTheGameRunningAndTheFixRestartsTheLevelOnI
   std::string moved = level;
   moved.replace(gate, std::string(GATE_AT).size(), R"("name": "FireRateGate", "position": [0, 0, 25])");
 
-  Engine::RunSettings settings;
-  settings.headless = true;
-  settings.frames = 200000;
-  settings.fixedFrameSeconds = 1.0f / 60.0f;
+  Engine::RunSettings settings = Engine::Testing::HeadlessRun(200000, (root / "data").string());
   settings.assetsDir = assets.string();
-  settings.dataDir = (root / "data").string();
-  settings.progressEveryFrames = 0;
   settings.liveReload = true;
   GameStartupOptions options;
   options.dataDir = settings.dataDir;

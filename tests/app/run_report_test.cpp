@@ -14,6 +14,7 @@
 #include "engine/core/log.h"
 #include "engine/services/services.h"
 #include "engine/storage/key_value_store.h"
+#include "tests/support/headless_run.h"
 
 namespace {
 
@@ -33,14 +34,7 @@ class RunReportTest : public ::testing::Test {
   /// The bot plays; unless `playToTheEnd`, the first level is won 4 s in; a SIGTERM arrives at frame
   /// `terminateAt` (if >= 0).
   int Run(int frames, const std::string& writeTo, int terminateAt = -1, bool playToTheEnd = false) {
-    Engine::RunSettings settings;
-    settings.headless = true;
-    settings.frames = frames;
-    settings.fixedFrameSeconds = 1.0f / 60.0f;
-    settings.dataDir = dataDir.string();
-    settings.seed = 1;
-    settings.seedGiven = true;
-    settings.progressEveryFrames = 0;
+    Engine::RunSettings settings = Engine::Testing::HeadlessRun(frames, dataDir.string(), 1);
     GameStartupOptions options;
     options.dataDir = settings.dataDir;
     options.autoplay = true;

@@ -16,6 +16,7 @@
 #include "engine/core/log.h"
 #include "engine/services/services.h"
 #include "engine/storage/key_value_store.h"
+#include "tests/support/headless_run.h"
 
 namespace {
 
@@ -34,12 +35,7 @@ class RunnerProgramTest : public ::testing::TestWithParam<bool> {
 
   /// `beforeFrame`, when given, runs before each frame, after the game's own hook.
   int Run(int frames, bool autoplay = false, std::function<void()> beforeFrame = {}) {
-    Engine::RunSettings settings;
-    settings.headless = true;
-    settings.frames = frames;
-    settings.fixedFrameSeconds = 1.0f / 60.0f;
-    settings.dataDir = dataDir.string();
-    settings.progressEveryFrames = 0;
+    Engine::RunSettings settings = Engine::Testing::HeadlessRun(frames, dataDir.string());
     GameStartupOptions options;
     options.dataDir = settings.dataDir;
     options.sceneMode = GetParam();

@@ -24,6 +24,7 @@
 #include "engine/services/services.h"
 #include "engine/storage/key_value_store.h"
 #include "shooting/shooting_manager.h"
+#include "tests/support/headless_run.h"
 #include "tests/support/test_world.h"
 
 namespace {
@@ -56,14 +57,7 @@ RunResult PlayGoldenRun() {
       std::filesystem::temp_directory_path() / ("runner-shooter-golden-" + std::to_string(getpid()));
   std::filesystem::remove_all(dataDir);
   Engine::ResetServices();
-  Engine::RunSettings settings;
-  settings.headless = true;
-  settings.frames = FRAMES;
-  settings.fixedFrameSeconds = 1.0f / 60.0f;
-  settings.seed = 20261222;
-  settings.seedGiven = true;
-  settings.dataDir = dataDir.string();
-  settings.progressEveryFrames = 0;
+  Engine::RunSettings settings = Engine::Testing::HeadlessRun(FRAMES, dataDir.string(), 20261222);
   GameStartupOptions options;
   options.dataDir = settings.dataDir;
   options.sceneMode = false;

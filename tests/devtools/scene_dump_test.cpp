@@ -22,6 +22,7 @@
 #include "engine/core/world.h"
 #include "engine/services/services.h"
 #include "engine/storage/key_value_store.h"
+#include "tests/support/headless_run.h"
 
 namespace {
 
@@ -65,14 +66,7 @@ TEST(SceneDumpTest, TheFirstLevelInPlayDumpsToAFileThatReadsBackAsTheSameBytes) 
   fs::remove_all(dir);
   const fs::path dumpFile = dir / "level1.scene.json";
   Engine::ResetServices();
-  Engine::RunSettings settings;
-  settings.headless = true;
-  settings.frames = 240;
-  settings.fixedFrameSeconds = 1.0f / 60.0f;
-  settings.seed = 1;
-  settings.seedGiven = true;
-  settings.dataDir = (dir / "data").string();
-  settings.progressEveryFrames = 0;
+  Engine::RunSettings settings = Engine::Testing::HeadlessRun(240, (dir / "data").string(), 1);
   settings.dumpScenePath = dumpFile.string();
   GameStartupOptions options;
   options.dataDir = settings.dataDir;

@@ -11,19 +11,15 @@
 
 #include "engine/app/application.h"
 #include "engine/core/log.h"
+#include "tests/support/headless_run.h"
 
 namespace Engine {
 namespace {
 
 int RunRaising(int signalsPerFrame) {
   Log::SetConsole(false);
-  RunSettings settings;
-  settings.headless = true;
-  settings.frames = 600;
-  settings.fixedFrameSeconds = 1.0f / 60.0f;
-  settings.progressEveryFrames = 0;
-  settings.dataDir =
-      (std::filesystem::temp_directory_path() / ("rs-stop-signals-" + std::to_string(getpid()))).string();
+  RunSettings settings = Testing::HeadlessRun(
+      600, (std::filesystem::temp_directory_path() / ("rs-stop-signals-" + std::to_string(getpid()))).string());
   GameHooks hooks;
   hooks.beforeFrame = [signalsPerFrame](World&) {
     for (int i = 0; i < signalsPerFrame; ++i) std::raise(SIGTERM);

@@ -169,7 +169,7 @@ PhysicsBody* PhysicsImpl::BodyFor(GameObject& object, bool create) {
 
 void PhysicsImpl::DestroyBody(PhysicsBody& body) {
   for (BodyPart* part : {&body.solid, &body.trigger}) {
-    if (part->object) world.removeRigidBody(part->object.get());
+    RemoveFromWorld(*part);
     part->Clear();
   }
   if (body.rigidbody) body.rigidbody->body = nullptr;
@@ -191,7 +191,7 @@ void PhysicsImpl::Rebuild(PhysicsBody& body) {
     hadDynamics = true;
   }
   for (BodyPart* part : {&body.solid, &body.trigger}) {
-    if (part->object) world.removeRigidBody(part->object.get());
+    RemoveFromWorld(*part);
     part->Clear();
   }
   if (body.rigidbody) body.rigidbody->body = nullptr;
@@ -375,6 +375,28 @@ void PhysicsImpl::WakeTouchingRoused() {
   }
   for (BodyPart* part : roused) part->object->setUserIndex(part->object->getUserIndex() & ~PartBits::ROUSED);
   roused.clear();
+}
+
+void PhysicsImpl::RemoveFromWorld(BodyPart& part) {
+  if (!part.object) return;
+  btRigidBody& leaving = *part.object;
+  // Triggers hold nothing up; a part without colliders touches nothing.
+  if (!part.trigger && !part.colliders.empty() && leaving.getBroadphaseHandle()) {
+    struct Waker final : btBroadphaseAabbCallback {
+      const btCollisionObject* self = nullptr;
+      bool process(const btBroadphaseProxy* proxy) override {
+        auto* other = static_cast<btCollisionObject*>(proxy->m_clientObject);
+        if (other != self && !other->isStaticOrKinematicObject() && !other->isActive()) other->activate();
+        return true;
+      }
+    } waker;
+    waker.self = &leaving;
+    const btBroadphaseProxy& proxy = *leaving.getBroadphaseHandle();
+    const btVector3 reach(owner.GetSettings().contactOffset, owner.GetSettings().contactOffset,
+                          owner.GetSettings().contactOffset);
+    broadphase.aabbTest(proxy.m_aabbMin - reach, proxy.m_aabbMax + reach, waker);
+  }
+  world.removeRigidBody(&leaving);
 }
 
 void PhysicsImpl::WriteBack() {

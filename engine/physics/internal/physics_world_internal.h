@@ -165,6 +165,9 @@ struct PhysicsImpl {
   /// Wakes the sleeping bodies touching a ROUSED part: Bullet wakes none of them when the part moves
   /// out of their reach in one step, and they would hang in the air.
   void WakeTouchingRoused();
+  /// Takes a part's Bullet object out of the world, first waking the sleeping bodies that may rest on it:
+  /// Bullet leaves them asleep, hanging in the air where it was.
+  void RemoveFromWorld(BodyPart& part);
   void WriteBack();
   uint32_t AllocateSlot(Collider& collider);
   static void StoreBits(const PhysicsBody& body, BodyPart& part);

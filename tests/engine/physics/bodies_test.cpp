@@ -222,3 +222,48 @@ TEST_F(PhysicsTest, AKinematicBodySleepsUntilItsTransformMovesAndThenWakesWhatRe
 
 }  // namespace
 }  // namespace Engine::Testing
+
+namespace Engine::Testing {
+namespace {
+
+// A body asleep on another that leaves the world (destroyed, its collider switched off, its object
+// deactivated) wakes and falls; Bullet by itself would leave it asleep in the air.
+struct LeavingCase {
+  std::string name;
+  bool kinematicSupport;
+  void (*leave)(GameObject* support);
+};
+
+class SupportLeavesTest : public PhysicsTest, public ::testing::WithParamInterface<LeavingCase> {};
+
+TEST_P(SupportLeavesTest, WhatSleptOnItWakesAndFalls) {
+  GameObject* floor = Object("floor", {0, -3.5f, 0});
+  Box(floor, {8, 1, 8});
+  GameObject* shelf = Object("shelf", {0, 0, 0});
+  Box(shelf, {4, 1, 4});
+  Rigidbody* shelfBody = Body(shelf, GetParam().kinematicSupport);
+  if (!GetParam().kinematicSupport) shelfBody->SetConstraints(RigidbodyConstraints::FreezeAll);
+  GameObject* crate = Object("crate", {0, 1.0f, 0});
+  Box(crate, {1, 1, 1});
+  Rigidbody* crateBody = Body(crate, false);
+  Steps(200);
+  ASSERT_TRUE(crateBody->IsSleeping()) << "the crate has come to rest on the shelf";
+
+  GetParam().leave(shelf);
+  Steps(1);
+  EXPECT_FALSE(crateBody->IsSleeping()) << "its support has gone";
+  Steps(90);
+  EXPECT_NEAR(crate->GetTransform()->GetPosition().y, -2.5f, 0.05f) << "it lies on the floor below";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Physics, SupportLeavesTest,
+    ::testing::Values(LeavingCase{"KinematicDestroyed", true, [](GameObject* s) { Destroy(s); }},
+                      LeavingCase{"KinematicColliderOff", true,
+                                  [](GameObject* s) { s->GetComponent<BoxCollider>()->SetEnabled(false); }},
+                      LeavingCase{"KinematicDeactivated", true, [](GameObject* s) { s->SetActive(false); }},
+                      LeavingCase{"DynamicDestroyed", false, [](GameObject* s) { Destroy(s); }}),
+    CaseName());
+
+}  // namespace
+}  // namespace Engine::Testing

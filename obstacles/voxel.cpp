@@ -141,7 +141,7 @@ void Voxel::TakeDamage(int damage) {
     HealthTextEnabled(false);
     isCollectEnabled = true;
     if (onVoxelBroken.HasHandlers()) onVoxelBroken.Raise();
-    ThrowRay(GetTransform()->GetUp());
+    FreeAbove();
     DropVoxel();
     Invoke("MoveToConveyor", moveToConveyorDelay);
     if (voxelGroup && voxelGroup->GetVoxelCount() == 0) Engine::Destroy(voxelGroup->GetGameObject());
@@ -177,17 +177,61 @@ void Voxel::ThrowRay(glm::vec3 direction) {
   }
 }
 
+void Voxel::SetWallPlace(VoxelObstacleGenerator* wall, int slice, int row, int column) {
+  wallPlace = {wall, slice, row, column};
+}
+
+void Voxel::FreeAbove() {
+  VoxelObstacleGenerator* wall = wallPlace.wall.Get();
+  if (!wall) {
+    ThrowRay(GetTransform()->GetUp());
+    return;
+  }
+  // A column keeps its order as it settles, so the grid says what a ray up would meet first; blocks
+  // already shot out are passed over, as a ray passes on through them.
+  for (int r = wallPlace.row + 1; r < wall->height; ++r)
+    if (Voxel* above = wall->GetBlock(wallPlace.slice, r, wallPlace.column); above && !above->isCollectEnabled) {
+      above->PhyscsEnabled();
+      return;
+    }
+}
+
 void Voxel::PhyscsEnabled() {
   if (!rb) return;
   settling = true;
   FindSupport();
-  ThrowRay(GetTransform()->GetUp());
+  FreeAbove();
 }
 
 void Voxel::FindSupport() {
   support = nullptr;
   restsOnBlock = false;
   supportHeight = -std::numeric_limits<float>::infinity();
+  if (VoxelObstacleGenerator* wall = wallPlace.wall.Get()) {
+    const glm::vec3 at = GetTransform()->GetPosition();
+    for (int r = wallPlace.row - 1; r >= 0; --r) {
+      Voxel* below = wall->GetBlock(wallPlace.slice, r, wallPlace.column);
+      // A block shot out from under this one holds it up until it has slid out.
+      if (below && (!below->isCollectEnabled || below->Covers(at))) {
+        support = below;
+        restsOnBlock = true;
+        return;
+      }
+    }
+  }
+  FindSupportByRay();
+}
+
+bool Voxel::Covers(glm::vec3 point) const {
+  if (!boxCollider) return false;
+  const Engine::Transform* self = GetTransform();
+  point.y = self->GetPosition().y;
+  const glm::vec3 local = self->InverseTransformPoint(point) - boxCollider->GetCenter();
+  const glm::vec3 half = glm::abs(boxCollider->GetSize()) * 0.5f;
+  return std::abs(local.x) <= half.x && std::abs(local.z) <= half.z;
+}
+
+void Voxel::FindSupportByRay() {
   // From the centre: a ray does not meet the collider it starts in (and one starting just above a
   // surface can slip past it).
   glm::vec3 origin = GetTransform()->GetPosition();

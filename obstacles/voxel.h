@@ -24,6 +24,8 @@
 #include "obstacles/voxel_group.h"
 #include "shooting/i_shootable.h"
 
+class VoxelObstacleGenerator;
+
 class Voxel : public Engine::Component,
               public Corvale::CorvaleShootSystem::IShootable,
               public Corvale::Conveyor::ITransportationFinishedListener {
@@ -60,6 +62,9 @@ class Voxel : public Engine::Component,
   void PhyscsEnabled();
   /// The conveyor has carried the block to its end.
   void TransportableFinished() override;
+  /// Places a generated block in its wall's grid: it then finds the blocks of its column there, where a
+  /// block placed by hand finds them by rays.
+  void SetWallPlace(VoxelObstacleGenerator* wall, int slice, int row, int column);
 
   void Awake() override;
   void Start() override;
@@ -77,8 +82,16 @@ class Voxel : public Engine::Component,
   /// How many colliders a ray for what the block rests on may step over (its own among them).
   static constexpr int SUPPORT_RAY_ATTEMPTS = 8;
 
+  /// Where a generated block stands in its wall's grid; `wall` is none for a block placed by hand.
+  struct WallPlace {
+    Engine::Ref<VoxelObstacleGenerator> wall;
+    int slice = 0, row = 0, column = 0;
+  };
+
   void MoveToConveyor();
   void DropVoxel();
+  /// Frees the first block above that is still in the wall: from the wall's grid, or by a ray.
+  void FreeAbove();
   void ThrowRay(glm::vec3 direction);
   /// The first solid collider along the ray from `origin`, at most RAY_LENGTH away.
   bool Raycast(glm::vec3 origin, glm::vec3 direction, Engine::RaycastHit& hit) const;
@@ -87,6 +100,10 @@ class Voxel : public Engine::Component,
   /// Finds what the block rests on: the first block straight down (one shot out holds it until it has
   /// slid out from under it), or else the height of whatever else lies there.
   void FindSupport();
+  /// FindSupport for a block without a grid: the first collider straight down.
+  void FindSupportByRay();
+  /// Whether the vertical line through `point` passes through the block's box.
+  bool Covers(glm::vec3 point) const;
   /// Height of the block's origin when it rests on its support (or the floor), never below the limit.
   float RestHeight() const;
   /// Offsets of the collider's top and bottom from the block's origin, in world units.
@@ -96,6 +113,7 @@ class Voxel : public Engine::Component,
   /// False (with a warning) when the block lacks a part it cannot work without; it then goes.
   bool HasParts();
 
+  WallPlace wallPlace;
   bool experienceGiven = false;
   /// Falling down its column (or riding on a falling block below).
   bool settling = false;

@@ -68,6 +68,7 @@ bool VoxelObstacleGenerator::IsBuildable() const {
 void VoxelObstacleGenerator::Awake() {
   if (auto* preview = GetComponent<Engine::MeshRenderer>()) preview->SetEnabled(false);
   voxelContainerList.clear();
+  blocks.clear();
   Engine::Transform* self = GetTransform();
   if (self->GetChildCount() > 0) Engine::Destroy(self->GetChild(0)->GetGameObject());
   if (!IsBuildable()) {
@@ -100,9 +101,20 @@ void VoxelObstacleGenerator::Generate() {
         block->GetTransform()->SetLocalPosition({x, y, z});
         block->GetTransform()->SetLocalScale(voxelScale);
         row.push_back(block);
+        Voxel* placed = block->GetComponent<Voxel>();
+        placed->SetWallPlace(this, s, r, c);
+        blocks.emplace_back(placed);
       }
     }
   }
+}
+
+Voxel* VoxelObstacleGenerator::GetBlock(int slice, int row, int column) const {
+  if (slice < 0 || slice >= depth || row < 0 || row >= height || column < 0 || column >= width) return nullptr;
+  const size_t at = (static_cast<size_t>(slice) * static_cast<size_t>(height) + static_cast<size_t>(row)) *
+                        static_cast<size_t>(width) +
+                    static_cast<size_t>(column);
+  return at < blocks.size() ? blocks[at].Get() : nullptr;
 }
 
 void VoxelObstacleGenerator::Paint(ObstacleType pattern, SetType setType) {

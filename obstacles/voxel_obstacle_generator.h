@@ -16,6 +16,8 @@
 #include "obstacles/obstacle_type.h"
 #include "obstacles/voxel_data.h"
 
+class Voxel;
+
 /// One depth slice of a generated wall: rows from the bottom, each row's blocks from the left.
 struct VoxelContainerBase {
   std::vector<std::vector<Engine::Ref<Engine::GameObject>>> voxelContainer;
@@ -44,6 +46,8 @@ class VoxelObstacleGenerator : public Engine::Component {
   const std::vector<VoxelContainerBase>& GetVoxelContainerList() const { return voxelContainerList; }
   /// The "Voxels" object holding the blocks; null until built.
   Engine::GameObject* GetVoxels() const { return voxels.Get(); }
+  /// The block built at `slice`, `row` (from the bottom) and `column`; none outside the wall or once gone.
+  Voxel* GetBlock(int slice, int row, int column) const;
 
   void Awake() override;
 
@@ -58,5 +62,7 @@ class VoxelObstacleGenerator : public Engine::Component {
   VoxelData* GetVoxelData(int index) const;
 
   std::vector<VoxelContainerBase> voxelContainerList;
+  /// The blocks' Voxels, slice by slice, row by row.
+  std::vector<Engine::Ref<Voxel>> blocks;
   Engine::Ref<Engine::GameObject> voxels;
 };

@@ -244,29 +244,38 @@ TEST_F(VoxelTest, ShootingTheBottomOfAStackOfFourSettlesTheRestByOneBlockAndThey
 }
 
 TEST_F(VoxelTest, AColumnSettlesOntoWhatIsLeftBelowItHoweverItsBlocksAreShot) {
+  struct Shot {
+    int row;
+    int wait;           ///< frames after the shot
+    bool gone = false;  ///< the block shot out is destroyed after the wait (carried off)
+  };
   const struct {
     const char* name;
-    std::vector<std::pair<int, int>> shots;  ///< (row, frames to wait after the shot)
-    const char* heights;                     ///< where blocks still in the wall end, bottom to top
+    std::vector<Shot> shots;
+    const char* heights;  ///< where blocks still in the wall end, bottom to top
   } cases[] = {
       {"the middle: the blocks below stay, the ones above drop one", {{2, 0}}, "0.5 1.5 2.5 3.5"},
       {"the bottom, then the new bottom while it still falls", {{0, 6}, {1, 0}}, "0.5 1.5 2.5"},
       {"the bottom, then one of the falling blocks above", {{0, 4}, {3, 0}}, "0.5 1.5 2.5"},
       {"two apart at once: each part settles on the next", {{1, 0}, {3, 0}}, "0.5 1.5 2.5"},
+      {"one carried off, then the one below it: the rest still settle", {{1, 120, true}, {0, 0}}, "0.5 1.5 2.5"},
   };
   for (const auto& c : cases) {
     GameObject* wall = Wall({.width = 1, .height = 5, .materialCount = 1}, c.name);
     Frames(2);
     std::vector<Voxel*> column;
     for (int r = 0; r < 5; ++r) column.push_back(Block(wall, r, 0));
-    for (const auto& [row, wait] : c.shots) {
-      column[static_cast<size_t>(row)]->TakeDamage(1);
-      Frames(wait);
+    std::vector<Engine::Ref<Voxel>> blocks(column.begin(), column.end());
+    for (const Shot& shot : c.shots) {
+      column[static_cast<size_t>(shot.row)]->TakeDamage(1);
+      Frames(shot.wait);
+      if (shot.gone) Engine::Destroy(column[static_cast<size_t>(shot.row)]->GetGameObject());
     }
     Frames(120);
     std::string heights;
-    for (Voxel* block : column) {
-      if (block->isCollectEnabled) continue;
+    for (const Engine::Ref<Voxel>& ref : blocks) {
+      Voxel* block = ref.Get();
+      if (!block || block->isCollectEnabled) continue;
       char at[16];
       std::snprintf(at, sizeof at, "%.1f", block->GetTransform()->GetPosition().y);
       heights += (heights.empty() ? "" : " ") + std::string(at);

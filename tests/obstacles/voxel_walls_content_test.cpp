@@ -73,6 +73,36 @@ TEST_P(VoxelWallsContentTest, EveryWallsShotOutBlocksRideTheBeltIntoAMachine) {
   }
 }
 
+// The first shipped level with a voxel wall: breaking its walls grows the gun within the run, as every
+// block that rides the belt into a machine pays its experience.
+TEST_F(VoxelWallsContentTest, BreakingTheFirstWallsLevelGrowsTheGun) {
+  GameStartupOptions options;
+  options.sceneMode = false;
+  ASSERT_TRUE(GameStartup::Start(*world, options));
+  std::vector<VoxelObstacleGenerator*> walls;
+  int level = 0;
+  for (int number : ShippedLevelNumbers()) {
+    ASSERT_TRUE(GameStartup::StartAtLevel(*world, number, false));
+    Frames(3);
+    walls = Engine::FindObjectsOfType<VoxelObstacleGenerator>();
+    level = number;
+    if (!walls.empty()) break;
+  }
+  ASSERT_FALSE(walls.empty()) << "no shipped level has a voxel wall";
+  GunController* gun = GunController::I();
+  ASSERT_EQ(gun->GetGunLevel(), 1);
+
+  std::vector<Engine::Ref<Voxel>> blocks;
+  for (VoxelObstacleGenerator* wall : walls)
+    for (Voxel* block : wall->GetGameObject()->GetComponentsInChildren<Voxel>()) blocks.emplace_back(block);
+  for (const Engine::Ref<Voxel>& block : blocks)
+    if (block && !block->isCollectEnabled) block->TakeDamage(1000000);
+  for (int frame = 0; frame < 30 * 20 && gun->GetGunLevel() < 2; ++frame) Frames(1, 1.0f / 30.0f);
+  EXPECT_GT(gun->GetTotalExp(), 0.0f) << "the blocks reached a machine";
+  EXPECT_GE(gun->GetGunLevel(), 2) << "level " << level << " holds " << blocks.size() << " blocks; experience "
+                                   << gun->GetTotalExp();
+}
+
 INSTANTIATE_TEST_SUITE_P(ShippedLevels, VoxelWallsContentTest, testing::ValuesIn(ShippedLevelNumbers()),
                          [](const testing::TestParamInfo<int>& param) {
                            return "Level" + std::to_string(param.param);

@@ -19,6 +19,10 @@ constexpr float PICKUP = 12;
 /// one still wins.
 constexpr float WALL_BUMP = -60;
 constexpr float WALL_PER_SHOT = 1;
+/// The level-end road is where the score is made: a hex the gun can break outweighs the money that the
+/// hexes before it dropped, and of two it can break the dearer one wins.
+constexpr float BREAKABLE_HEX = 20;
+constexpr float HEX_PER_POINT = 0.1f;
 /// A target counts as breakable when its count is within this many of the gun's power.
 constexpr float VOLLEYS_BEFORE_ARRIVAL = 6;
 constexpr float MOVE_COST_PER_UNIT = 0.5f;
@@ -39,6 +43,9 @@ float Worth(const Sighting& seen, const LaneView& view) {
       return seen.value <= view.power * VOLLEYS_BEFORE_ARRIVAL ? BREAKABLE_TARGET : TOUGH_TARGET;
     case SightKind::Pickup:
       return PICKUP + std::log1p(std::max(seen.value, 0.0f));
+    case SightKind::Hex:
+      return seen.value <= view.power * VOLLEYS_BEFORE_ARRIVAL ? BREAKABLE_HEX + seen.value * HEX_PER_POINT
+                                                               : TOUGH_TARGET;
     case SightKind::Wall:
       return 0;  // judged for the whole lane in WallWorth
   }
@@ -63,9 +70,11 @@ float ShotsFor(const Sighting& block, const LaneView& view) {
 }
 
 /// Whether the gun running at x meets it. Anything the gun's width touches hits it or is shot or picked
-/// up; of two gates side by side the gun goes through the one its middle is in.
+/// up; of two gates side by side the gun goes through the one its middle is in, and only a hex in front
+/// of its middle takes the volleys (one the gun merely grazes would stop it unbroken).
 bool InLane(const Sighting& seen, float x, float gunHalfWidth) {
-  if (seen.kind == SightKind::Gate || seen.kind == SightKind::Unknown) return seen.minX <= x && x < seen.maxX;
+  if (seen.kind == SightKind::Gate || seen.kind == SightKind::Unknown || seen.kind == SightKind::Hex)
+    return seen.minX <= x && x < seen.maxX;
   return x + gunHalfWidth >= seen.minX && x - gunHalfWidth <= seen.maxX;
 }
 

@@ -13,6 +13,7 @@ enum class SightKind {
   Target,   ///< something the gun shoots on the way (a count obstacle): worth it if it breaks
   Pickup,   ///< a barrel pickup, on its stand or parked in an area: running through it adds a barrel
   Wall,     ///< one block standing in a voxel wall: shot out of the way, or bumped into
+  Hex,      ///< a hex of the level-end road: its value is scored when shots break it; the gun stops at one
 };
 
 struct Sighting {
@@ -21,7 +22,7 @@ struct Sighting {
   float maxX = 0;
   float distance = 0;  ///< along the road, ahead of the gun
   /// Gate: the shown value; Target: the shown count still to shoot away; Pickup: its shown power;
-  /// Wall: the block's shown health (0 when it shows none: it falls at the first hit).
+  /// Wall: the block's shown health (0 when it shows none: it falls at the first hit); Hex: its shown value.
   float value = 0;
 };
 

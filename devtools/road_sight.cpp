@@ -13,6 +13,7 @@
 #include "engine/physics/collider.h"
 #include "engine/render/text_mesh.h"
 #include "gates/incremental_gate.h"
+#include "level_end/hex_obstacle.h"
 #include "obstacles/count_obstacle_base.h"
 #include "obstacles/saw.h"
 #include "obstacles/voxel.h"
@@ -79,6 +80,7 @@ struct OnTheRoad {
   std::vector<CountObstacleBase*> targets;
   std::vector<CollectableBarrel*> pickups;
   std::vector<Voxel*> blocks;
+  std::vector<CorvalePackages::HighScoreLevelEnding::HexObstacle*> hexes;
 
   void Gather() {
     gates.clear();
@@ -88,6 +90,7 @@ struct OnTheRoad {
     targets.clear();
     pickups.clear();
     blocks.clear();
+    hexes.clear();
     Engine::World::Current().ForEachObject([&](Engine::GameObject* object) {
       if (!object->ActiveInHierarchy()) return;
       object->GetComponents(gates);
@@ -97,6 +100,7 @@ struct OnTheRoad {
       object->GetComponents(targets);
       object->GetComponents(pickups);
       object->GetComponents(blocks);
+      object->GetComponents(hexes);
     });
   }
 };
@@ -133,6 +137,10 @@ void LookAhead(const Engine::Transform& gun, float lookAhead, std::vector<Sighti
     eyes.Add(*block->GetGameObject(), SightKind::Wall,
              ShownNumber(label ? label->GetComponent<Engine::TextMesh>() : nullptr).value_or(0));
   }
+  // A broken hex hides its number as it bursts: only the whole ones still count.
+  for (auto* hex : road.hexes)
+    if (const std::optional<float> value = ShownNumber(hex->obstacleValueText.Get()))
+      eyes.Add(*hex->GetGameObject(), SightKind::Hex, *value);
 }
 
 int ShownBarrels(const GunController& gun) {

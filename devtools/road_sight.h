@@ -1,7 +1,8 @@
 #pragma once
 // What a player sees on the road ahead of the gun, as the bot's planner takes it: the gates with their
 // shown values (a question mark hides one), saws and bouncers, money, barrel pickups with their power,
-// the blocks standing in voxel walls, and what the gun can shoot with the count it shows. Only what is on screen:
+// the blocks standing in voxel walls, the hexes of the level-end road with their numbers, and what the gun
+// can shoot with the count it shows. Only what is on screen:
 // positions, sizes, labels, never a hidden field.
 
 #include <vector>

@@ -35,7 +35,7 @@ TEST_F(LevelEndContentTest, ARunEndsAtTheFirstHexItCannotBreakAndWinsTheLevel) {
   Frames(3);
   auto* road = Engine::FindObjectOfType<LevelEndRoadGenerator>();
   ASSERT_NE(road, nullptr) << "the first level has a level-end road";
-  ASSERT_EQ(road->GetGeneratedRoads().size(), 3u);
+  ASSERT_EQ(road->GetGeneratedRoads().size(), 4u) << "one part per setting of the first level's road, none more yet";
   const float finishZ = road->GetTransform()->GetPosition().z;
 
   // Nobody steers in this run, so the bouncers in the lane (tested on their own) are taken away.

@@ -116,6 +116,10 @@ int PlayReplay(const std::string& path, const Engine::RunSettings& given) {
   settings.frameSeconds = recording->frames;
   settings.progressEveryFrames = given.progressEveryFrames;
   settings.liveReload = false;
+  // Pictures of the replayed frames, so that a recorded run can be looked at frame by frame.
+  settings.screenshotPath = given.screenshotPath;
+  settings.screenshotFrames = given.screenshotFrames;
+  settings.screenshotDir = given.screenshotDir;
   Engine::GameHooks hooks = GameStartup::MakeHooks(options);
   Replay::Play(hooks, std::make_shared<const Replay::Recording>(std::move(*recording)));
   const int code = Engine::RunGame(settings, hooks);

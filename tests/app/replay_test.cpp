@@ -58,8 +58,7 @@ class ReplayTest : public ::testing::Test {
     std::ifstream in(Recorded());
     return json::parse(in);
   }
-  int Play(const fs::path& file) {
-    Engine::RunSettings given;
+  int Play(const fs::path& file, Engine::RunSettings given = {}) {
     given.assetsDir = RS_ASSETS_DIR;
     given.progressEveryFrames = 0;
     return PlayReplay(file.string(), given);
@@ -82,6 +81,16 @@ TEST_F(ReplayTest, ARunRecordedInAWindowPlaysBackHeadlessToTheSameStates) {
   EXPECT_FALSE(replay["input"].empty()) << "the bot's taps and drags";
   EXPECT_EQ(Play(Recorded()), 0);
   EXPECT_TRUE(log.Contains("replay matches (2 checkpoints over 400 frames)", Engine::LogLevel::Info));
+}
+
+TEST_F(ReplayTest, AReplayTakesThePicturesAskedOfItAndStillMatches) {
+  Engine::RunSettings pictures;
+  pictures.screenshotFrames = {120, 399};
+  pictures.screenshotDir = (Root() / "replayed").string();
+  EXPECT_EQ(Play(Recorded(), pictures), 0);
+  EXPECT_TRUE(fs::exists(Root() / "replayed/frame-000120.png"));
+  EXPECT_TRUE(fs::exists(Root() / "replayed/frame-000399.png"));
+  EXPECT_FALSE(fs::exists(Root() / "replayed/frame-000121.png"));
 }
 
 TEST_F(ReplayTest, AReplayOfOtherInputNamesTheFirstCheckpointThatDiffers) {

@@ -175,6 +175,8 @@ LevelRun PlayLevel(int number, bool gl) {
         if (time > startedAt + GL_SECONDS_PER_LEVEL) world.Quit();
       }
     }
+    // An offscreen run draws only the frames it takes pictures of; this one counts every frame's draws.
+    if (gl) world.GetSubsystem<Engine::Renderer>().SetGpuDrawing(true);
     setUpThisFrame = false;
     frameEnd = Clock::now();
     const double frameEndCpu = CpuSeconds();

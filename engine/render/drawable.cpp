@@ -6,6 +6,7 @@
 #include "engine/core/world.h"
 #include "engine/render/material.h"
 #include "engine/render/mesh.h"
+#include "engine/render/primitive_mesh.h"
 #include "engine/render/renderer.h"
 
 namespace Engine {
@@ -30,8 +31,30 @@ void RenderQueue::AddShadowCaster(const glm::vec3& boundsMin, const glm::vec3& b
 void RenderQueue::Add(const DrawKey& key, const glm::mat4& model, const glm::vec4& color, const glm::vec4& emission,
                       const glm::vec3* sortPoint) {
   const glm::vec3 at = sortPoint ? *sortPoint : glm::vec3(model[3]);
-  items.push_back(
-      DrawItem{key, model, color, emission, glm::vec4(0.0f), glm::dot(at - view.position, view.forward), sequence++});
+  DrawItem& item = items.emplace_back();
+  item.key = key;
+  item.model = model;
+  item.color = color;
+  item.emission = emission;
+  item.depth = glm::dot(at - view.position, view.forward);
+  item.sequence = sequence++;
+}
+
+void RenderQueue::AddGlyph(const Texture& atlas, const glm::mat4& labelModel, glm::vec2 glyphMin, glm::vec2 glyphMax,
+                           glm::vec2 uvMin, glm::vec2 uvMax, const glm::vec4& color) {
+  DrawKey key;
+  key.mesh = GetPrimitiveMesh(PrimitiveType::Quad);
+  key.texture = &atlas;
+  key.flags = DrawTransparent | DrawTwoSided | DrawText;
+  // The unit quad is centred on its origin: move it to the glyph's centre and stretch it to the glyph.
+  const glm::vec2 centre = (glyphMin + glyphMax) * 0.5f, size = glyphMax - glyphMin;
+  glm::mat4 model = labelModel;
+  model[3] = labelModel * glm::vec4(centre, 0, 1);
+  model[0] *= size.x;
+  model[1] *= size.y;
+  const glm::vec3 labelOrigin(labelModel[3]);
+  Add(key, model, color, glm::vec4(0.0f), &labelOrigin);
+  items.back().uvRect = {uvMin, uvMax - uvMin};
 }
 
 void RenderQueue::AddMesh(const Mesh& mesh, Material* const* materials, size_t materialCount, const glm::mat4& model,

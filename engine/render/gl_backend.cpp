@@ -19,6 +19,7 @@ layout(location = 3) in mat4 iModel;
 layout(location = 7) in vec4 iColor;
 layout(location = 8) in vec4 iEmission;
 layout(location = 9) in vec4 iUvOverride;
+layout(location = 10) in vec4 iUvRect;
 uniform mat4 uViewProjection;
 uniform vec4 uUvTransform;
 out vec3 vWorld;
@@ -30,7 +31,7 @@ void main() {
   vec4 world = iModel * vec4(aPosition, 1.0);
   vWorld = world.xyz;
   vNormal = transpose(inverse(mat3(iModel))) * aNormal;
-  vUv = (iUvOverride.z > 0.5 ? iUvOverride.xy : aUv) * uUvTransform.xy + uUvTransform.zw;
+  vUv = (iUvOverride.z > 0.5 ? iUvOverride.xy : iUvRect.xy + aUv * iUvRect.zw) * uUvTransform.xy + uUvTransform.zw;
   vColor = iColor;
   vEmission = iEmission.rgb;
   gl_Position = uViewProjection * world;
@@ -188,7 +189,7 @@ GlBackend::GpuMesh& GlBackend::MeshFor(const Mesh& mesh) {
     glEnableVertexAttribArray(2);
     glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(6 * sizeof(float)));
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, gpu.indexBuffer);
-    for (GLuint location = 3; location <= 9; ++location) {
+    for (GLuint location = 3; location <= 10; ++location) {
       glEnableVertexAttribArray(location);
       glVertexAttribDivisor(location, 1);
     }
@@ -315,6 +316,8 @@ void GlBackend::Draw(const std::vector<Renderer::Batch>& batches, const std::vec
                           reinterpret_cast<void*>(base + offsetof(Renderer::Instance, emission)));
     glVertexAttribPointer(9, 4, GL_FLOAT, GL_FALSE, stride,
                           reinterpret_cast<void*>(base + offsetof(Renderer::Instance, uvOverride)));
+    glVertexAttribPointer(10, 4, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<void*>(base + offsetof(Renderer::Instance, uvRect)));
 
     const Texture& texture = batch.key.texture ? *batch.key.texture : *Texture::White();
     glBindTexture(GL_TEXTURE_2D, TextureFor(texture));

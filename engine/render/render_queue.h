@@ -1,7 +1,9 @@
 #pragma once
 // RenderQueue: what the drawable components hand the renderer each frame. Items with equal keys are
 // drawn together as one instanced batch; the per-item colour, emission and texture-coordinate override
-// travel with each instance, so materials that differ only in those still share a batch.
+// travel with each instance, so materials that differ only in those still share a batch. Text goes in
+// as one item per glyph (a quad showing its corner of the font's atlas), so that every label of a font
+// is one batch.
 
 #include <cstdint>
 #include <glm/mat4x4.hpp>
@@ -16,7 +18,9 @@ class Material;
 class Mesh;
 class Texture;
 
-enum DrawFlagBits : uint8_t { DrawLit = 1, DrawTransparent = 2, DrawTwoSided = 4 };
+/// DrawText: blended after every other blended draw, back to front among themselves, so that labels
+/// stay readable over smoke and sparks and the glyphs of one font make one batch.
+enum DrawFlagBits : uint8_t { DrawLit = 1, DrawTransparent = 2, DrawTwoSided = 4, DrawText = 8 };
 
 struct DrawKey {
   const Mesh* mesh = nullptr;
@@ -35,6 +39,8 @@ struct DrawItem {
   glm::vec4 emission{0.0f};
   /// xy: the texture coordinate every vertex of this instance takes, when z is 1 (z 0: the mesh's own).
   glm::vec4 uvOverride{0.0f};
+  /// The part of the texture the mesh's own coordinates span: offset xy, size zw (a glyph's spot in the atlas).
+  glm::vec4 uvRect{0, 0, 1, 1};
   float depth = 0;        ///< distance along the camera's forward; transparent items sort by it
   uint32_t sequence = 0;  ///< order of submission, keeps a group (a particle system) together
 };
@@ -67,6 +73,11 @@ class RenderQueue {
   /// textured model share one mesh and one batch.
   void AddMesh(const Mesh& mesh, Material* const* materials, size_t materialCount, const glm::mat4& model,
                const glm::vec4& uvOverride = glm::vec4(0.0f));
+
+  /// One glyph of a label: the built-in Quad stretched over `glyphMin`..`glyphMax` (the label's local
+  /// x-y units) under `labelModel`, showing `uvMin`..`uvMax` of `atlas`. Sorted by the label's origin.
+  void AddGlyph(const Texture& atlas, const glm::mat4& labelModel, glm::vec2 glyphMin, glm::vec2 glyphMax,
+                glm::vec2 uvMin, glm::vec2 uvMax, const glm::vec4& color);
 
   /// A box (world space) that casts a shadow on the ground this frame.
   void AddShadowCaster(const glm::vec3& boundsMin, const glm::vec3& boundsMax);

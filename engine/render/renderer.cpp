@@ -131,19 +131,29 @@ CameraView Renderer::MakeView(const Camera& camera) const {
 
 void Renderer::BuildBatches() {
   std::vector<DrawItem>& items = queue.Items();
-  // Opaque draws first, each part in submission order; two passes instead of a stable partition, which
-  // would take a buffer from the heap every frame.
+  // Opaque draws, then blended ones, then text, each part in submission order; a pass per part instead
+  // of a stable partition, which would take a buffer from the heap every frame.
+  const auto part = [](const DrawItem& item) {
+    return (item.key.flags & DrawText) ? 2 : (item.key.flags & DrawTransparent) ? 1 : 0;
+  };
   order.clear();
-  for (int transparent = 0; transparent < 2; ++transparent)
+  for (int wanted = 0; wanted < 3; ++wanted)
     for (uint32_t i = 0; i < items.size(); ++i)
-      if (((items[i].key.flags & DrawTransparent) != 0) == (transparent != 0)) order.push_back(i);
+      if (part(items[i]) == wanted) order.push_back(i);
   const auto firstTransparent =
-      std::find_if(order.begin(), order.end(), [&](uint32_t i) { return (items[i].key.flags & DrawTransparent) != 0; });
+      std::find_if(order.begin(), order.end(), [&](uint32_t i) { return part(items[i]) > 0; });
+  const auto firstText = std::find_if(firstTransparent, order.end(), [&](uint32_t i) { return part(items[i]) > 1; });
   std::sort(order.begin(), firstTransparent,
             [&](uint32_t a, uint32_t b) { return KeyLess(items[a].key, items[b].key); });
   // Blended draws go from back to front; equal depths keep their submission order.
-  std::sort(firstTransparent, order.end(), [&](uint32_t a, uint32_t b) {
+  const auto backToFront = [&](uint32_t a, uint32_t b) {
     return items[a].depth != items[b].depth ? items[a].depth > items[b].depth : items[a].sequence < items[b].sequence;
+  };
+  std::sort(firstTransparent, firstText, backToFront);
+  // Text by font first, so that each font is one batch, and back to front inside it.
+  std::sort(firstText, order.end(), [&](uint32_t a, uint32_t b) {
+    if (!(items[a].key == items[b].key)) return KeyLess(items[a].key, items[b].key);
+    return backToFront(a, b);
   });
 
   batches.clear();
@@ -153,7 +163,7 @@ void Renderer::BuildBatches() {
     if (batches.empty() || !(batches.back().key == item.key))
       batches.push_back(Batch{item.key, static_cast<uint32_t>(instances.size()), 0});
     ++batches.back().instanceCount;
-    instances.push_back(Instance{item.model, item.color, item.emission, item.uvOverride});
+    instances.push_back(Instance{item.model, item.color, item.emission, item.uvOverride, item.uvRect});
   }
   for (const Batch& batch : batches) {
     const auto& subMeshes = batch.key.mesh->GetSubMeshes();

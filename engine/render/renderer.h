@@ -123,6 +123,7 @@ class Renderer final : public Subsystem {
     glm::vec4 color;
     glm::vec4 emission;
     glm::vec4 uvOverride;
+    glm::vec4 uvRect;
   };
 
  private:

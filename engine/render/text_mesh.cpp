@@ -103,11 +103,16 @@ void TextMesh::Rebuild(const Font& font) {
 void TextMesh::Collect(RenderQueue& queue) {
   const Mesh* laidOut = GetMesh();
   if (!laidOut || laidOut->GetTriangleCount() == 0) return;
-  DrawKey key;
-  key.mesh = laidOut;
-  key.texture = Font::GetDefault(bold)->GetAtlas();
-  key.flags = DrawTransparent | DrawTwoSided;
-  queue.Add(key, GetTransform()->GetLocalToWorldMatrix(), color.ToVec4());
+  // Drawn glyph by glyph from the laid-out quads (four corners each, the first the lower left and the
+  // third the upper right), so that every label of the font shares one batch instead of one draw each.
+  const Texture& atlas = *Font::GetDefault(bold)->GetAtlas();
+  const glm::mat4 model = GetTransform()->GetLocalToWorldMatrix();
+  const glm::vec4 tint = color.ToVec4();
+  const auto& positions = laidOut->GetPositions();
+  const auto& uvs = laidOut->GetUvs();
+  for (size_t corner = 0; corner + 3 < positions.size(); corner += 4)
+    queue.AddGlyph(atlas, model, glm::vec2(positions[corner]), glm::vec2(positions[corner + 2]), uvs[corner],
+                   uvs[corner + 2], tint);
 }
 
 }  // namespace Engine

@@ -10,6 +10,7 @@
 #include "engine/render/particle_system.h"
 #include "engine/render/primitive_mesh.h"
 #include "engine/render/sprite_renderer.h"
+#include "engine/render/text_mesh.h"
 #include "tests/support/test_world.h"
 
 namespace Engine {
@@ -99,6 +100,32 @@ TEST_F(RendererTest, TransparentDrawsAreSortedBackToFrontAndMergeOnlyWhenAdjacen
     for (MeshRenderer* r : added) Destroy(r->GetGameObject());
     Frames(1);
   }
+}
+
+TEST_F(RendererTest, LabelsOfOneFontShareOneBatchAfterTheOtherBlendedDraws) {
+  // Labels at three depths with blended quads between them: sorted with the quads, each label would be
+  // a draw of its own and would split the quads' batch too.
+  Material* glass = NewMaterial({1, 1, 1, 0.5f}, true, true);
+  Add("Quad", glass, {0, 0, 2});
+  Add("Quad", glass, {0, 0, 7});
+  int glyphs = 0;
+  const struct {
+    const char* text;
+    float z;
+    bool bold;
+  } labels[] = {{"12", 0, true}, {"+5", 5, true}, {"x 2", 10, true}, {"ok", 4, false}};
+  for (const auto& label : labels) {
+    auto* text = GameObject::Create(label.text)->AddComponent<TextMesh>();
+    text->text = label.text;
+    text->bold = label.bold;
+    text->GetTransform()->SetPosition({0, 0, label.z});
+    ASSERT_NE(text->GetMesh(), nullptr) << "no font";
+    glyphs += text->GetMesh()->GetTriangleCount() / 2;
+  }
+  const FrameStats& stats = Draw();
+  EXPECT_EQ(stats.batches, 3) << "the quads, then one batch per font";
+  EXPECT_EQ(stats.instances, 2 + glyphs) << "one instance per glyph";
+  EXPECT_EQ(stats.triangles, 2 * Triangles(PrimitiveType::Quad) + 2 * glyphs);
 }
 
 TEST_F(RendererTest, SpritesAndParticlesBatchPerTextureAndSystem) {

@@ -52,7 +52,9 @@ void Projectile::SetProjectileProperties(ProjectileMovementType projectileMoveme
   damage = projectileDamage;
   hitCount = projectileDamage;
   projectileDirection = direction;
-  if (projectileMesh) projectileMesh->GetMaterial()->SetColor(projectileColor);
+  // An instance colour rather than a material copy: a shot is made every volley, and its colour is all
+  // that differs from the shared material.
+  if (projectileMesh) projectileMesh->SetInstanceColor(projectileColor);
   if (movementType == ProjectileMovementType::Rigidbody && rb)
     rb->AddForce(speed * projectileDirection, Engine::ForceMode::Impulse);
 }

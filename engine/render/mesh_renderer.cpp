@@ -43,6 +43,12 @@ Material* MeshRenderer::GetDrawnMaterial(size_t index) const {
   return index < sharedMaterials.size() ? sharedMaterials[index].Get() : nullptr;
 }
 
+Color MeshRenderer::GetDrawnColor(size_t index) const {
+  if (instanceColor) return *instanceColor;
+  const Material* material = GetDrawnMaterial(index);
+  return (material ? *material : DefaultMaterial()).GetColor();
+}
+
 Mesh* MeshRenderer::GetDrawnMesh() {
   const MeshFilter* filter = GetGameObject()->GetComponent<MeshFilter>();
   return filter ? filter->GetSharedMesh() : nullptr;
@@ -55,7 +61,10 @@ void MeshRenderer::Collect(RenderQueue& queue) {
   drawnMaterials.resize(count);
   for (size_t i = 0; i < count; ++i) drawnMaterials[i] = GetDrawnMaterial(i);
   const glm::mat4 model = GetTransform()->GetLocalToWorldMatrix();
+  const size_t firstItem = queue.Items().size();
   queue.AddMesh(*mesh, drawnMaterials.data(), drawnMaterials.size(), model, uvOverride);
+  if (instanceColor)
+    for (size_t i = firstItem; i < queue.Items().size(); ++i) queue.Items()[i].color = instanceColor->ToVec4();
   if (castShadows) {
     // The world box around the mesh's box, from its eight corners.
     const glm::vec3 lo = mesh->GetBoundsMin(), hi = mesh->GetBoundsMax();

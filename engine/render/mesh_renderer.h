@@ -4,11 +4,13 @@
 // Shared versus own materials: GetSharedMaterial() is the asset that many renderers may use; changing
 // it changes them all. GetMaterial() gives this renderer its own copy of it, made on the first call and
 // used for drawing from then on, so that a tint reaches only this object. Setting a shared material
-// drops the copy.
+// drops the copy. A tint that is all an object changes (a shot's colour) is cheaper as an instance
+// colour: no copy is made, and the object still draws in its material's batch.
 
 #include <glm/vec2.hpp>
 #include <glm/vec4.hpp>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "engine/core/ref.h"
@@ -46,6 +48,12 @@ class MeshRenderer : public Drawable {
   bool HasInstanceUv() const { return uvOverride.z > 0.5f; }
   glm::vec2 GetInstanceUv() const { return {uvOverride.x, uvOverride.y}; }
 
+  /// Draws every sub-mesh in `color` in place of its material's colour, without a material copy.
+  void SetInstanceColor(const Color& color) { instanceColor = color; }
+  void ClearInstanceColor() { instanceColor.reset(); }
+  /// The colour sub-mesh `index` is drawn in: the instance colour when set, else the drawn material's.
+  Color GetDrawnColor(size_t index) const;
+
   void Collect(RenderQueue& queue) override;
 
   REFLECTED(MeshRenderer);
@@ -58,6 +66,7 @@ class MeshRenderer : public Drawable {
   std::vector<std::unique_ptr<Material>> ownMaterials;
   std::vector<Material*> drawnMaterials;  ///< reused every frame
   glm::vec4 uvOverride{0.0f};
+  std::optional<Color> instanceColor;
 };
 
 }  // namespace Engine

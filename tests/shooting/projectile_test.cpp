@@ -181,12 +181,12 @@ TEST_F(ProjectileTest, MovementTypesMoveByThemselvesOrByOneMassDependentImpulse)
   EXPECT_NEAR(pushed->GetTransform()->GetPosition().z, 2.5f, 0.15f);
 }
 
-TEST_F(ProjectileTest, SetUpTintsOnlyThisShotsOwnMaterial) {
+TEST_F(ProjectileTest, SetUpTintsOnlyThisShot) {
   Engine::GameObject* source = ProjectileTemplate(ProjectileMovementType::Transform);
   Projectile* green = Fire(source, {0, 1, 0}, ProjectileMovementType::Transform, 0, 100, 1, {0, 0, 1}, GREEN);
   Projectile* blue = Fire(source, {1, 1, 0}, ProjectileMovementType::Transform, 0, 100, 1, {0, 0, 1}, BLUE);
-  EXPECT_EQ(green->projectileMesh->GetDrawnMaterial(0)->GetColor(), GREEN);
-  EXPECT_EQ(blue->projectileMesh->GetDrawnMaterial(0)->GetColor(), BLUE);
+  EXPECT_EQ(green->projectileMesh->GetDrawnColor(0), GREEN);
+  EXPECT_EQ(blue->projectileMesh->GetDrawnColor(0), BLUE);
 }
 
 // ---- multiplier ------------------------------------------------------------------------------------------
@@ -226,7 +226,7 @@ TEST_P(MultiplierFan, SplitsAnEnteringShotIntoWhiteCopiesFromTheShootPoint) {
     EXPECT_NEAR(glm::length(glm::cross(fromShootPoint, copy->projectileDirection)), 0, 1e-4f);
     EXPECT_GE(glm::dot(fromShootPoint, copy->projectileDirection), -1e-4f);
     EXPECT_LE(glm::dot(fromShootPoint, copy->projectileDirection), 30.0f / 60.0f + 1e-4f);
-    EXPECT_EQ(copy->projectileMesh->GetDrawnMaterial(0)->GetColor(), Engine::Color::White());
+    EXPECT_EQ(copy->projectileMesh->GetDrawnColor(0), Engine::Color::White());
     degrees.push_back(std::atan2(copy->projectileDirection.x, copy->projectileDirection.z) * 57.29578f);
   }
   ASSERT_EQ(degrees.size(), GetParam().expectedDegrees.size());

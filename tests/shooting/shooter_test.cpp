@@ -51,7 +51,7 @@ TEST_F(ShooterTest, AVolleyFiresEveryBarrelRowByRowWithItsOwnPowerAndColour) {
       SCOPED_TRACE(i);
       const Projectile& shot = *shots[i++];
       EXPECT_EQ(shot.GetDamage(), barrel->GetPower());
-      EXPECT_EQ(shot.projectileMesh->GetDrawnMaterial(0)->GetColor(), barrel->GetColor());
+      EXPECT_EQ(shot.projectileMesh->GetDrawnColor(0), barrel->GetColor());
       EXPECT_NEAR(glm::length(shot.GetTransform()->GetPosition() - barrel->GetTransform()->GetPosition()), 0, 1e-5f);
       EXPECT_EQ(shot.GetTransform()->GetRotation(), glm::quat(1, 0, 0, 0));
       EXPECT_FLOAT_EQ(shot.GetRange(), INITIAL_RANGE);
@@ -67,9 +67,9 @@ TEST_F(ShooterTest, AVolleyFiresEveryBarrelRowByRowWithItsOwnPowerAndColour) {
           1e-5f);
     }
   }
-  EXPECT_EQ(shots[0]->projectileMesh->GetDrawnMaterial(0)->GetColor(), RED);
-  EXPECT_EQ(shots[4]->projectileMesh->GetDrawnMaterial(0)->GetColor(), GREEN);
-  EXPECT_EQ(shots[5]->projectileMesh->GetDrawnMaterial(0)->GetColor(), BLUE);
+  EXPECT_EQ(shots[0]->projectileMesh->GetDrawnColor(0), RED);
+  EXPECT_EQ(shots[4]->projectileMesh->GetDrawnColor(0), GREEN);
+  EXPECT_EQ(shots[5]->projectileMesh->GetDrawnColor(0), BLUE);
 }
 
 TEST_F(ShooterTest, ANegativeRangeAfterAGateRemovesEveryLaterShotInItsFirstFrame) {

@@ -50,6 +50,30 @@ TEST_F(MaterialTest, OwnMaterialTintsOnlyItsRenderer) {
   EXPECT_EQ(first->GetDrawnMaterial(0), shared.get());
 }
 
+TEST_F(MaterialTest, InstanceColourTintsOnlyItsRendererWithoutACopy) {
+  MeshRenderer* tinted = MakeRenderer(shared.get());
+  MeshRenderer* plain = MakeRenderer(shared.get());
+  tinted->SetInstanceColor({1, 0, 0, 1});
+  EXPECT_FALSE(tinted->HasOwnMaterial());
+  EXPECT_EQ(tinted->GetDrawnMaterial(0), shared.get());
+  EXPECT_EQ(tinted->GetDrawnColor(0), (Color{1, 0, 0, 1}));
+  EXPECT_EQ(plain->GetDrawnColor(0), Color::White());
+
+  // Both go into the frame with the shared material's draw key, each in its own colour.
+  RenderQueue queue;
+  queue.Begin({});
+  tinted->Collect(queue);
+  plain->Collect(queue);
+  ASSERT_EQ(queue.Items().size(), 2u);
+  EXPECT_EQ(queue.Items()[0].key, queue.Items()[1].key);
+  EXPECT_EQ(queue.Items()[0].color, glm::vec4(1, 0, 0, 1));
+  EXPECT_EQ(queue.Items()[1].color, glm::vec4(1));
+
+  tinted->ClearInstanceColor();
+  shared->SetColor({0, 0, 1, 1});
+  EXPECT_EQ(tinted->GetDrawnColor(0), (Color{0, 0, 1, 1}));
+}
+
 TEST_F(MaterialTest, OwnCopyKeepsEverySettingAndProperty) {
   shared->transparent = true;
   shared->lit = false;

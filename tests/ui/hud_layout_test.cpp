@@ -110,6 +110,7 @@ const std::vector<std::string> START = {"Screens/GamePanel/LevelNumber",
                                         "Screens/IncrementalStart/UpgradePanel/FireRateUpgrade",
                                         "Screens/IncrementalStart/UpgradePanel/PowerUpgrade",
                                         "Screens/IncrementalStart/UpgradePanel/IncomeUpgrade",
+                                        "Screens/IncrementalStart/UpgradePanel/CapacityUpgrade",
                                         "GunLevelUI"};
 const std::vector<std::string> PLAYING = {"Screens/GamePanel/LevelNumber", "Screens/GamePanel/PauseButton",
                                           "Screens/GamePanel/Progress", "Screens/MoneyPanel", "GunLevelUI"};

@@ -5,9 +5,7 @@
 #include "engine/physics/collider.h"
 #include "engine/tween/tweens.h"
 
-REFLECT_TYPE(BarrelArea) {
-  type.Field("barrelTargets", &BarrelArea::barrelTargets).Field("targetIndex", &BarrelArea::targetIndex);
-}
+REFLECT_TYPE(BarrelArea) { type.Field("barrelTargets", &BarrelArea::barrelTargets); }
 
 void BarrelArea::Start() {
   barrelTargetList.clear();

@@ -14,12 +14,6 @@
 class BarrelArea : public Engine::Component {
  public:
   Engine::Ref<Engine::Transform> barrelTargets;
-  /// The slots, in child order of barrelTargets; filled on the first frame.
-  std::vector<Engine::Ref<Engine::Transform>> barrelTargetList;
-  /// Parked pickups, oldest first.
-  std::vector<Engine::Ref<CollectableBarrel>> collectableBarrelList;
-  /// The next slot to reuse once all are taken.
-  int targetIndex = 0;
 
   /// Parks the pickup carried by `collectableBarrelObject` in a slot.
   void AddCollectableBarrelToBarrelArea(Engine::GameObject* collectableBarrelObject);
@@ -33,6 +27,13 @@ class BarrelArea : public Engine::Component {
  private:
   static constexpr float PARK_SECONDS = 0.5f;
   static constexpr float JUMP_HEIGHT = 3.0f;
+
+  /// The slots, in child order of barrelTargets; filled on the first frame.
+  std::vector<Engine::Ref<Engine::Transform>> barrelTargetList;
+  /// Parked pickups, oldest first.
+  std::vector<Engine::Ref<CollectableBarrel>> collectableBarrelList;
+  /// The next slot to reuse once all are taken.
+  int targetIndex = 0;
 
   Engine::Transform* FreeSlot() const;
 };

@@ -9,17 +9,19 @@
 
 class BarrelSpawnerManager : public Corvale::Core::Singleton<BarrelSpawnerManager> {
  public:
-  /// The pickups still on the road, riding or parked.
-  std::vector<Engine::Ref<CollectableBarrel>> collectableBarrelList;
-
   /// Whether the scene has one; I() would make one where there is none.
   static bool IsPresent() { return Engine::FindObjectOfType<BarrelSpawnerManager>() != nullptr; }
 
   /// Every listed pickup shows model `gunIndex`.
   void SetNewBarrels(int gunIndex);
   void RemoveCollectableBarrel(CollectableBarrel* collectableBarrel);
+  /// The pickups still on the road, riding or parked (a mounted one has left).
+  const std::vector<Engine::Ref<CollectableBarrel>>& GetCollectableBarrelList() const { return collectableBarrelList; }
 
   void Awake() override;
 
   REFLECTED(BarrelSpawnerManager);
+
+ private:
+  std::vector<Engine::Ref<CollectableBarrel>> collectableBarrelList;
 };

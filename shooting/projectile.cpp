@@ -21,12 +21,6 @@ REFLECT_TYPE(Projectile) {
       .Field("damageFeedback", &Projectile::damageFeedback)
       .Field("bulletSound", &Projectile::bulletSound)
       .Field("bulletSoundVolume", &Projectile::bulletSoundVolume)
-      .Field("isMultiplied", &Projectile::isMultiplied)
-      .Field("damage", &Projectile::damage)
-      .Field("range", &Projectile::range)
-      .Field("speed", &Projectile::speed)
-      .Field("projectileDirection", &Projectile::projectileDirection)
-      .Field("movementType", &Projectile::movementType)
       .Method("PlayProjectileSound", &Projectile::PlayProjectileSound);
 }
 

@@ -25,14 +25,6 @@ class Projectile : public Engine::Component {
   Engine::Ref<Engine::GameObject> damageFeedback;
   Engine::Ref<Engine::AudioClip> bulletSound;
   float bulletSoundVolume = 1;
-  /// Copies made by a multiplier are never split again.
-  bool isMultiplied = false;
-  int damage = 0;
-  /// Distance along world Z from the spawn point after which the shot removes itself.
-  float range = 0;
-  float speed = 0;
-  glm::vec3 projectileDirection{0, 0, 1};
-  ProjectileMovementType movementType = ProjectileMovementType::Transform;
 
   /// Called once, right after cloning; a Rigidbody shot gets its launch impulse here.
   void SetProjectileProperties(ProjectileMovementType projectileMovementType, float projectileSpeed,
@@ -41,6 +33,7 @@ class Projectile : public Engine::Component {
   /// Plays the shot sound once when both the clip and the source are there.
   void PlayProjectileSound();
 
+  /// Copies made by a multiplier are never split again.
   bool IsMultiplied() const { return isMultiplied; }
   void SetIsMultiplied(bool value) { isMultiplied = value; }
   int GetDamage() const { return damage; }
@@ -55,6 +48,13 @@ class Projectile : public Engine::Component {
   REFLECTED(Projectile);
 
  private:
+  bool isMultiplied = false;
+  int damage = 0;
+  /// Distance along world Z from the spawn point after which the shot removes itself.
+  float range = 0;
+  float speed = 0;
+  glm::vec3 projectileDirection{0, 0, 1};
+  ProjectileMovementType movementType = ProjectileMovementType::Transform;
   /// Set to the damage at set-up; kept for hit rules, of which none reads it.
   int hitCount = 0;
   /// Looked up on creation.

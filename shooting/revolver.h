@@ -8,11 +8,13 @@ class Revolver : public Gun {
   Engine::Ref<Engine::Transform> magazine;
   /// Chambers in the magazine.
   int bulletCount = 6;
-  /// Accumulated Z angle (degrees) the magazine turns towards; it keeps growing past 360.
-  float targetAngle = 0;
 
   /// Turns the magazine on by one chamber over 0.1 s.
   void RotateMagazine();
 
   REFLECTED(Revolver);
+
+ private:
+  /// Accumulated Z angle (degrees) the magazine turns towards; it keeps growing past 360.
+  float targetAngle = 0;
 };

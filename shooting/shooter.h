@@ -15,12 +15,6 @@ class Shooter : public Engine::Component {
  public:
   ProjectileMovementType projectileMovementType = ProjectileMovementType::Transform;
   Engine::Ref<ProjectileSO> projectileSO;
-  /// Muzzle effect; taken on the first frame from the gun's data.
-  Engine::Ref<Engine::GameObject> fireParticle;
-  /// Source of the range; taken on the first frame.
-  Engine::Ref<ShootingManager> shootingManager;
-  /// The gun on the same object; taken on the first frame.
-  Engine::Ref<Gun> gun;
 
   /// One volley: a projectile from every barrel of the held gun, row 0 first, left to right.
   void ShootProjectile();
@@ -29,6 +23,14 @@ class Shooter : public Engine::Component {
   void Start() override;
 
   REFLECTED(Shooter);
+
+ private:
+  /// Muzzle effect; taken on the first frame from the gun's data.
+  Engine::Ref<Engine::GameObject> fireParticle;
+  /// Source of the range; taken on the first frame.
+  Engine::Ref<ShootingManager> shootingManager;
+  /// The gun on the same object; taken on the first frame.
+  Engine::Ref<Gun> gun;
 };
 
 }  // namespace Corvale::CorvaleShootSystem

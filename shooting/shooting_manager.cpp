@@ -7,8 +7,6 @@
 REFLECT_TYPE(ShootingManager) {
   type.Field("shootingData", &ShootingManager::shootingData)
       .Field("gunController", &ShootingManager::gunController)
-      .Field("fireRate", &ShootingManager::fireRate)
-      .Field("range", &ShootingManager::range)
       .Method("UpgradeFireRateByGateValue", &ShootingManager::UpgradeFireRateByGateValue)
       .Method("UpgradeRangeByGateValue", &ShootingManager::UpgradeRangeByGateValue);
 }

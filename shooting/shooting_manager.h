@@ -16,16 +16,14 @@ class ShootingManager : public Corvale::Core::Singleton<ShootingManager> {
   Engine::Ref<ShootingData> shootingData;
   /// Told when the fire rate changes, so that the animation speeds up at once.
   Engine::Ref<GunController> gunController;
-  /// Speed factor of the shoot animation.
-  float fireRate = 0;
-  /// Given to each new projectile.
-  float range = 0;
 
   /// Adds `gateValue` (negative lowers it; no bounds) and pushes the new rate to the gun at once.
   void UpgradeFireRateByGateValue(float gateValue);
   /// Adds `gateValue` (no bounds); projectiles fired from now on use it.
   void UpgradeRangeByGateValue(float gateValue);
+  /// Speed factor of the shoot animation.
   float GetFireRate() const { return fireRate; }
+  /// Given to each new projectile.
   float GetRange() const { return range; }
   /// Called by the shooter for each volley.
   void CountVolley() { ++volleysFired; }
@@ -38,6 +36,8 @@ class ShootingManager : public Corvale::Core::Singleton<ShootingManager> {
   REFLECTED(ShootingManager);
 
  private:
+  float fireRate = 0;
+  float range = 0;
   int volleysFired = 0;
 
   void SetShootingValues();

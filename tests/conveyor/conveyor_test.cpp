@@ -263,9 +263,10 @@ TEST_F(ConveyorTest, TheBeltCarriesAPickupAndABlockToOneMachineWhichParksOnlyThe
   EXPECT_EQ(pickupFinished, 1);
   EXPECT_FALSE(blockCounter) << "the block went with its finished event";
   EXPECT_TRUE(belt->conveyorElements.empty() || !belt->conveyorElements[0]);
-  ASSERT_EQ(area->collectableBarrelList.size(), 1u) << "only the pickup is parked";
-  EXPECT_EQ(area->collectableBarrelList[0]->GetGameObject(), pickup->GetGameObject());
-  EXPECT_EQ(pickup->GetTransform()->GetParent(), area->barrelTargetList[0].Get());
+  EXPECT_EQ(pickup->GetTransform()->GetParent(), area->barrelTargets->GetChild(0));
+  const auto& parked = area->GetCollectableBarrelList();
+  ASSERT_EQ(parked.size(), 1u) << "only the pickup is parked";
+  EXPECT_EQ(parked[0]->GetGameObject(), pickup->GetGameObject());
   EXPECT_EQ(pickup->GetTransform()->GetLocalPosition(), glm::vec3(0.0f)) << "the jump into the slot is over";
 }
 

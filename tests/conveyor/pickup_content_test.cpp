@@ -118,9 +118,9 @@ TEST_F(PickupContentTest, AShotPickupRidesTheBeltIsParkedAndTheAreaMountsItOnThe
   BarrelArea* parkedIn = nullptr;
   for (int frame = 0; frame < 60 * 20 && !parkedIn; ++frame) {
     PlayFrame();
+    // A parked pickup is a child of one of the area's slots.
     for (BarrelArea* area : Engine::FindObjectsOfType<BarrelArea>())
-      if (std::find(area->collectableBarrelList.begin(), area->collectableBarrelList.end(), pickupRef) !=
-          area->collectableBarrelList.end())
+      if (pickupRef && area->barrelTargets && pickupRef->GetTransform()->IsChildOf(area->barrelTargets.Get()))
         parkedIn = area;
   }
   ASSERT_NE(parkedIn, nullptr) << "the belt carried it into a machine, which parked it";
@@ -136,7 +136,10 @@ TEST_F(PickupContentTest, AShotPickupRidesTheBeltIsParkedAndTheAreaMountsItOnThe
   for (int frame = 0; frame < 60 * 20 && areaCollider->IsEnabled(); ++frame) {
     // Parked pickups still take shots, so their powers are read at the last moment.
     std::vector<int> parkedPowers;
-    for (const auto& parked : parkedIn->collectableBarrelList) parkedPowers.push_back(parked->GetPower());
+    for (Engine::Transform* slot : parkedIn->barrelTargets->Children())
+      for (Engine::Transform* child : slot->Children())
+        if (auto* parked = child->GetGameObject()->GetComponent<CollectableBarrel>())
+          parkedPowers.push_back(parked->GetPower());
     const std::vector<int> before = controller->GetCurrentGun()->GetBarrelDamageList();
     PlayFrame();
     if (!areaCollider->IsEnabled()) {

@@ -92,8 +92,10 @@ TEST_F(BarrelPickupTest, TheManagerListsOnePickupPerFixtureAndSwitchesThemWithTh
     Engine::GameObject* stand = Engine::GameObject::Create("Stand", fixture->GetTransform());
     pickups.push_back(MakePickup(3, 10, 3, stand->GetTransform()));
   }
+  // A pickup that is not under one of the manager's fixtures is not the manager's.
+  CollectableBarrel* stray = MakePickup(3, 10, 3, nullptr, "Stray");
   managerObject->Wake();
-  ASSERT_EQ(manager->collectableBarrelList.size(), 2u);
+  ASSERT_EQ(manager->GetCollectableBarrelList().size(), 2u);
   for (CollectableBarrel* pickup : pickups) EXPECT_EQ(pickup->currentBarrel, pickup->barrels[0]);
 
   controller->IncreaseTotalExp(100);  // the second gun
@@ -101,6 +103,7 @@ TEST_F(BarrelPickupTest, TheManagerListsOnePickupPerFixtureAndSwitchesThemWithTh
     EXPECT_EQ(pickup->currentBarrel, pickup->barrels[1]);
     EXPECT_FALSE(pickup->barrels[0]->GetGameObject()->ActiveSelf());
   }
+  EXPECT_NE(stray->currentBarrel, stray->barrels[1]);
 }
 
 TEST_F(BarrelPickupTest, AFullAreaThrowsOutTheOldestPickupAndReusesItsSlotInTurn) {
@@ -112,17 +115,21 @@ TEST_F(BarrelPickupTest, AFullAreaThrowsOutTheOldestPickupAndReusesItsSlotInTurn
     area->AddCollectableBarrelToBarrelArea(pickups.back()->GetGameObject());
     Frames(40);  // the jump into the slot is over
   }
-  const auto slot = [&](int i) { return area->barrelTargetList[static_cast<size_t>(i)].Get(); };
+  const auto slot = [&](int i) { return area->barrelTargets->GetChild(i); };
   EXPECT_FALSE(pickups[0]) << "the fourth threw out the first";
   EXPECT_FALSE(pickups[1]) << "the fifth threw out the second";
   EXPECT_EQ(pickups[3]->GetTransform()->GetParent(), slot(0));
   EXPECT_EQ(pickups[4]->GetTransform()->GetParent(), slot(1));
   EXPECT_EQ(pickups[2]->GetTransform()->GetParent(), slot(2));
   EXPECT_EQ(pickups[4]->GetTransform()->GetLocalPosition(), glm::vec3(0.0f));
-  EXPECT_EQ(area->targetIndex, 2);
+  pickups.push_back(MakePickup(6, 10, 1, nullptr, "Pickup6"));
+  area->AddCollectableBarrelToBarrelArea(pickups.back()->GetGameObject());
+  Frames(40);
+  EXPECT_FALSE(pickups[2]) << "the sixth threw out the third";
+  EXPECT_EQ(pickups[5]->GetTransform()->GetParent(), slot(2)) << "and took its slot, the next in turn";
   std::vector<int> parked;
-  for (const auto& pickup : area->collectableBarrelList) parked.push_back(pickup->GetPower());
-  EXPECT_EQ(parked, (std::vector<int>{3, 4, 5}));
+  for (const auto& pickup : area->GetCollectableBarrelList()) parked.push_back(pickup->GetPower());
+  EXPECT_EQ(parked, (std::vector<int>{4, 5, 6})) << "oldest first";
 }
 
 TEST_F(BarrelPickupTest, ASlotWithoutExactlyOneMarkerIsLeftOutWithAWarning) {
@@ -132,8 +139,6 @@ TEST_F(BarrelPickupTest, ASlotWithoutExactlyOneMarkerIsLeftOutWithAWarning) {
   Engine::GameObject::Create("Marker", crowded->GetTransform());
   Engine::GameObject::Create("Marker", crowded->GetTransform());
   Frames(1);
-  ASSERT_EQ(area->barrelTargetList.size(), 1u);
-  EXPECT_EQ(area->barrelTargetList[0]->GetGameObject()->GetName(), "Slot0");
   EXPECT_TRUE(log.Contains("BarrelArea 'BarrelArea': slot 'Bare' needs exactly one marker child (it has 0)"));
   EXPECT_TRUE(log.Contains("BarrelArea 'BarrelArea': slot 'Crowded' needs exactly one marker child (it has 2)"));
   Engine::Ref<CollectableBarrel> first = MakePickup(4, 10);
@@ -150,7 +155,7 @@ TEST_F(BarrelPickupTest, AnAreaWithoutSlotsWarnsAndParksNothing) {
   Frames(1);
   CollectableBarrel* pickup = MakePickup(4, 10);
   area->AddCollectableBarrelToBarrelArea(pickup->GetGameObject());
-  EXPECT_TRUE(area->collectableBarrelList.empty());
+  EXPECT_TRUE(area->GetCollectableBarrelList().empty());
   EXPECT_TRUE(log.Contains("BarrelArea 'BarrelArea': no slot to park 'Pickup' in"));
 }
 
@@ -207,7 +212,7 @@ TEST_F(BarrelPickupTest, AMountedPickupFliesOntoItsBarrelColoursItAndGoesWithIts
   Frames(35);
   EXPECT_FALSE(pickup);
   EXPECT_FALSE(fixtureRef);
-  EXPECT_TRUE(manager->collectableBarrelList.empty());
+  EXPECT_TRUE(manager->GetCollectableBarrelList().empty());
   EXPECT_EQ(barrel->GetColor(), barrelData->GetBarrelColor(30));
   EXPECT_EQ(BarrelUpEffects(), 1);
 }

@@ -62,8 +62,9 @@ TEST_F(GunControllerTest, TheFirstFrameSetsUpTheRunOnTheFirstGun) {
 }
 
 TEST_F(GunControllerTest, PlayingResetsTheShootingValuesThenStartsGunMovementUiAndCamera) {
-  shooting->fireRate = 9;
-  shooting->range = -3;
+  // Last run's gates moved both values.
+  shooting->UpgradeFireRateByGateValue(7);
+  shooting->UpgradeRangeByGateValue(-18);
   // The screens follow the start of a run through the gun's event, so the scene needs its UI manager.
   auto* ui = Engine::GameObject::Create("UI")->AddComponent<Managers::UIManager>();
   controller->SetState(GunState::Playing);

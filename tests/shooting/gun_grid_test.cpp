@@ -254,13 +254,11 @@ TEST_F(GunGridTest, ARevolverTurnsItsMagazineOneChamberPerShot) {
   revolver->magazine = Engine::GameObject::Create("Magazine", revolver->GetTransform())->GetTransform();
   revolver->bulletCount = 8;
   for (int shot = 0; shot < 3; ++shot) revolver->RotateMagazine();
-  EXPECT_FLOAT_EQ(revolver->targetAngle, 135);
   Frames(8);
   EXPECT_NEAR(revolver->magazine->GetLocalEulerAngles().z, 135, 0.01f);
   for (int shot = 0; shot < 6; ++shot) revolver->RotateMagazine();
-  EXPECT_FLOAT_EQ(revolver->targetAngle, 405) << "the stored angle keeps growing past a full turn";
   Frames(8);
-  EXPECT_NEAR(revolver->magazine->GetLocalEulerAngles().z, 45, 0.01f);
+  EXPECT_NEAR(revolver->magazine->GetLocalEulerAngles().z, 45, 0.01f) << "on past a full turn";
 }
 
 }  // namespace

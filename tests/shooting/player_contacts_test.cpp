@@ -73,11 +73,14 @@ TEST_P(PlayerContactsTest, EachObjectGetsOnlyTheFirstCaseItMatches) {
   BarrelArea* area = nullptr;
   if (c.area) {
     area = object->AddComponent<BarrelArea>();
-    area->collectableBarrelList.emplace_back(MakePickup(9, 10));
+    Engine::GameObject* targets = Engine::GameObject::Create("Targets", object->GetTransform());
+    Engine::GameObject::Create("Marker", Engine::GameObject::Create("Slot", targets->GetTransform())->GetTransform());
+    area->barrelTargets = targets->GetTransform();
   }
   if (c.finish) object->SetTag(Keys::TAG_FINISH);
   object->Wake();
   Frames(1);
+  if (area) area->AddCollectableBarrelToBarrelArea(MakePickup(9, 10)->GetGameObject());
 
   controller->OnTriggerEnter(collider);
   const bool areaCollected = area && !collider->IsEnabled();

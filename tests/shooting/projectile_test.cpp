@@ -214,20 +214,32 @@ TEST_P(MultiplierFan, SplitsAnEnteringShotIntoWhiteCopiesFromTheShootPoint) {
   while (original && Engine::Time::FrameCount() < 120) Frames(1);
   ASSERT_FALSE(original);
 
-  std::vector<float> degrees;
+  std::vector<Engine::Ref<Projectile>> copies;
+  std::vector<glm::vec3> startedAt;
   for (Projectile* copy : Live()) {
     EXPECT_TRUE(copy->IsMultiplied());
     EXPECT_EQ(copy->GetDamage(), 6);
     EXPECT_FLOAT_EQ(copy->GetRange(), 40);
     EXPECT_FLOAT_EQ(copy->GetSpeed(), 30);
     EXPECT_EQ(copy->MovementType(), ProjectileMovementType::Transform);
-    // Made at the shoot point and flown at most one frame along its own direction since.
-    const glm::vec3 fromShootPoint = copy->GetTransform()->GetPosition() - glm::vec3(0, 1, 7);
-    EXPECT_NEAR(glm::length(glm::cross(fromShootPoint, copy->projectileDirection)), 0, 1e-4f);
-    EXPECT_GE(glm::dot(fromShootPoint, copy->projectileDirection), -1e-4f);
-    EXPECT_LE(glm::dot(fromShootPoint, copy->projectileDirection), 30.0f / 60.0f + 1e-4f);
     EXPECT_EQ(copy->projectileMesh->GetDrawnColor(0), Engine::Color::White());
-    degrees.push_back(std::atan2(copy->projectileDirection.x, copy->projectileDirection.z) * 57.29578f);
+    copies.emplace_back(copy);
+    startedAt.push_back(copy->GetTransform()->GetPosition());
+  }
+  // Each copy's direction is the way it flies in one more frame.
+  Frames(1);
+  std::vector<float> degrees;
+  for (size_t i = 0; i < copies.size(); ++i) {
+    ASSERT_TRUE(copies[i]) << "copy " << i << " flies on";
+    const glm::vec3 step = copies[i]->GetTransform()->GetPosition() - startedAt[i];
+    EXPECT_NEAR(glm::length(step), 30.0f / 60.0f, 1e-4f);
+    const glm::vec3 direction = glm::normalize(step);
+    // Made at the shoot point and flown at most one frame along that direction since.
+    const glm::vec3 fromShootPoint = startedAt[i] - glm::vec3(0, 1, 7);
+    EXPECT_NEAR(glm::length(glm::cross(fromShootPoint, direction)), 0, 1e-4f);
+    EXPECT_GE(glm::dot(fromShootPoint, direction), -1e-4f);
+    EXPECT_LE(glm::dot(fromShootPoint, direction), 30.0f / 60.0f + 1e-4f);
+    degrees.push_back(std::atan2(direction.x, direction.z) * 57.29578f);
   }
   ASSERT_EQ(degrees.size(), GetParam().expectedDegrees.size());
   for (size_t i = 0; i < degrees.size(); ++i) EXPECT_NEAR(degrees[i], GetParam().expectedDegrees[i], 1e-3f);

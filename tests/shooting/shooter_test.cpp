@@ -20,8 +20,13 @@ class ShooterTest : public PlayerTest {
  protected:
   void SetUp() override {
     BuildPlayer();
+    // Each shooter takes its muzzle effect from its gun's data on the first frame.
+    muzzle = Engine::GameObject::CreateTemplate("Muzzle");
+    for (Gun* gun : guns) gun->GetGunData()->fireParticle = muzzle;
     Frames(1);
   }
+
+  Engine::GameObject* muzzle = nullptr;
 
   /// Makes the held gun 2 x 3 with powers 1, 10, 50 in row 0 and 2, 20, 60 in row 1.
   Gun& TwoByThree() {
@@ -37,9 +42,7 @@ class ShooterTest : public PlayerTest {
 TEST_F(ShooterTest, AVolleyFiresEveryBarrelRowByRowWithItsOwnPowerAndColour) {
   controller->SetState(GunState::Playing);
   Gun& gun = TwoByThree();
-  Engine::GameObject* muzzle = Engine::GameObject::CreateTemplate("Muzzle");
   projectileSO->fireParticleOffset = {0, 0.25f, 0.5f};
-  gun.GetShooter()->fireParticle = muzzle;
   projectileSO->projectileSpeed = 12;
 
   gun.GetShooter()->ShootProjectile();
@@ -56,7 +59,6 @@ TEST_F(ShooterTest, AVolleyFiresEveryBarrelRowByRowWithItsOwnPowerAndColour) {
       EXPECT_EQ(shot.GetTransform()->GetRotation(), glm::quat(1, 0, 0, 0));
       EXPECT_FLOAT_EQ(shot.GetRange(), INITIAL_RANGE);
       EXPECT_FLOAT_EQ(shot.GetSpeed(), 12);
-      EXPECT_EQ(shot.projectileDirection, glm::vec3(0, 0, 1));
       EXPECT_EQ(shot.MovementType(), ProjectileMovementType::Transform);
 
       // Each barrel carries its own muzzle effect at the offset.
@@ -70,6 +72,17 @@ TEST_F(ShooterTest, AVolleyFiresEveryBarrelRowByRowWithItsOwnPowerAndColour) {
   EXPECT_EQ(shots[0]->projectileMesh->GetDrawnColor(0), RED);
   EXPECT_EQ(shots[4]->projectileMesh->GetDrawnColor(0), GREEN);
   EXPECT_EQ(shots[5]->projectileMesh->GetDrawnColor(0), BLUE);
+
+  // Every shot flies straight down the road.
+  std::vector<Engine::Ref<Projectile>> flying(shots.begin(), shots.end());
+  std::vector<glm::vec3> firedAt;
+  for (Projectile* shot : shots) firedAt.push_back(shot->GetTransform()->GetPosition());
+  Frames(1);
+  for (size_t s = 0; s < flying.size(); ++s) {
+    ASSERT_TRUE(flying[s]) << "shot " << s;
+    const glm::vec3 step = flying[s]->GetTransform()->GetPosition() - firedAt[s];
+    EXPECT_NEAR(glm::length(step - glm::vec3(0, 0, 12.0f / 60.0f)), 0, 1e-4f) << "shot " << s;
+  }
 }
 
 TEST_F(ShooterTest, ANegativeRangeAfterAGateRemovesEveryLaterShotInItsFirstFrame) {
@@ -141,9 +154,12 @@ TEST_F(ShooterTest, ARevolverTurnsItsMagazineWithEveryShot) {
   auto* revolver = MakeGun<Revolver>(data, *barrelData, "Revolver", &animator);
   revolver->GetShooter()->projectileSO = projectileSO.get();
   revolver->bulletCount = 6;
+  Engine::GameObject* magazine = Engine::GameObject::Create("Magazine", revolver->GetTransform());
+  revolver->magazine = magazine->GetTransform();
   revolver->GetGunAnimationEventController()->Shoot();
   revolver->GetGunAnimationEventController()->Shoot();
-  EXPECT_FLOAT_EQ(revolver->targetAngle, 120);
+  Frames(10);  // past the last 0.1 s turn
+  EXPECT_NEAR(magazine->GetTransform()->GetLocalEulerAngles().z, 120, 1e-3f);
 }
 
 }  // namespace

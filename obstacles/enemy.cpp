@@ -17,9 +17,7 @@ REFLECT_TYPE(Enemy) {
       .Field("enemyMeshTr", &Enemy::enemyMeshTr)
       .Field("bloodParticleTarget", &Enemy::bloodParticleTarget)
       .Field("enemyMesh", &Enemy::enemyMesh)
-      .Field("deathColor", &Enemy::deathColor)
-      .Field("initialScale", &Enemy::initialScale)
-      .Field("patrolObject", &Enemy::patrolObject);
+      .Field("deathColor", &Enemy::deathColor);
 }
 
 namespace {

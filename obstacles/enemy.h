@@ -24,10 +24,6 @@ class Enemy : public CountObstacleBase {
   /// Its own material copy is tinted at death, so that other enemies keep their colour.
   Engine::Ref<Engine::SkinnedMeshRenderer> enemyMesh;
   Engine::Color deathColor = Engine::Color::Black();
-  /// The body's rest scale, taken on set-up.
-  glm::vec3 initialScale{1, 1, 1};
-  /// The path mover on the same object; required.
-  Engine::Ref<CorvalePackages::IncrementalGate::PatrolObject> patrolObject;
 
   void SetInitials() override;
   void TakeDamage(int damageAmount) override;
@@ -39,6 +35,11 @@ class Enemy : public CountObstacleBase {
   static constexpr float FLINCH_SECONDS = 1;
   static constexpr float DEATH_TINT_SECONDS = 0.1f;
   static constexpr float REMOVE_AFTER_DEATH_SECONDS = 5;
+
+  /// The body's rest scale, taken on set-up.
+  glm::vec3 initialScale{1, 1, 1};
+  /// The path mover on the same object, taken on set-up; required.
+  Engine::Ref<CorvalePackages::IncrementalGate::PatrolObject> patrolObject;
 
   void TakeDamageAnim();
 };

@@ -353,10 +353,19 @@ TEST_F(CountObstacleTest, ADeadEnemyTakesItsDeathColourAndGoesWithItsPathFiveSec
   EXPECT_EQ(path, nullptr);
 }
 
-TEST_F(CountObstacleTest, AnEnemyFindsItsPatrolObjectOnSetUp) {
+TEST_F(CountObstacleTest, ADeadEnemyStopsThePathMoverOnItsObject) {
   Enemy* enemy = MakeEnemy(4, true);
-  EXPECT_EQ(enemy->patrolObject.Get(), patrol.Get());
-  EXPECT_EQ(enemy->initialScale, glm::vec3(2));
+  GameObject* end = GameObject::Create("End", enemy->GetTransform()->GetParent());
+  end->GetTransform()->SetLocalPosition({1, 0, 40});
+  patrol->patrolObj = enemy->GetTransform();
+  patrol->patrolEndTr = end->GetTransform();
+  patrol->StartMovement();
+  Frames(10, FRAME);
+  const glm::vec3 walking = enemy->GetTransform()->GetPosition();
+  ASSERT_GT(walking.z, 12.5f) << "on its way to the end marker";
+  enemy->TakeDamage(4);
+  Frames(30, FRAME);
+  EXPECT_EQ(enemy->GetTransform()->GetPosition(), walking);
 }
 
 class ShippedEnemyWalk : public CountObstacleTest, public ::testing::WithParamInterface<bool> {};

@@ -6,9 +6,7 @@
 #include "engine/ui/event_system.h"
 
 REFLECT_TYPE(FPSDisplay) {
-  type.Field("displayColor", &FPSDisplay::displayColor)
-      .Field("displayPosition", &FPSDisplay::displayPosition)
-      .Field("deltaTime", &FPSDisplay::deltaTime);
+  type.Field("displayColor", &FPSDisplay::displayColor).Field("displayPosition", &FPSDisplay::displayPosition);
 }
 
 void FPSDisplay::OnEnable() { Engine::Overlay::Current().Add(this); }

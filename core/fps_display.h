@@ -21,8 +21,6 @@ class FPSDisplay : public Engine::Component, public Engine::OverlayDrawer {
 
   Engine::Color displayColor;
   TextAnchor displayPosition = TextAnchor::UpperLeft;
-  /// Smoothed unscaled frame time, seconds.
-  float deltaTime = 0;
 
   void OnEnable() override;
   void OnDisable() override;
@@ -33,4 +31,8 @@ class FPSDisplay : public Engine::Component, public Engine::OverlayDrawer {
   void OnOverlay(Engine::OverlayCanvas& canvas) override;
 
   REFLECTED(FPSDisplay);
+
+ private:
+  /// Smoothed unscaled frame time, seconds.
+  float deltaTime = 0;
 };

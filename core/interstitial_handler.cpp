@@ -12,8 +12,6 @@ REFLECT_ENUM(InterLogic,
 REFLECT_TYPE(InterstitialHandler) {
   type.Field("interstitialLogic", &InterstitialHandler::interstitialLogic)
       .Field("interstitialCallPeriod", &InterstitialHandler::interstitialCallPeriod)
-      .Field("interstitialCounter", &InterstitialHandler::interstitialCounter)
-      .Field("interLevelEventNo", &InterstitialHandler::interLevelEventNo)
       .Method("StopInterCycle", &InterstitialHandler::StopInterCycle)
       .Stored(Keys::INTER_LEVEL_NO, 0, 1e8);
 }

@@ -11,8 +11,6 @@ class InterstitialHandler : public Corvale::Core::Singleton<InterstitialHandler>
  public:
   InterLogic interstitialLogic = InterLogic::ManualTrigger;
   int interstitialCallPeriod = 90;  ///< seconds of game time between two pairs
-  int interstitialCounter = 90;     ///< seconds left until the next pair
-  int interLevelEventNo = 0;
 
   void Awake() override;
   void Start() override;
@@ -23,6 +21,9 @@ class InterstitialHandler : public Corvale::Core::Singleton<InterstitialHandler>
   REFLECTED(InterstitialHandler);
 
  private:
+  int interstitialCounter = 90;  ///< seconds left until the next pair
+  /// Carried for the advertising side; nothing reads it.
+  int interLevelEventNo = 0;
   Engine::RoutineHandle interCycleRoutine;
 
   void StartInterCycle();

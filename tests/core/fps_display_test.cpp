@@ -16,14 +16,16 @@ class FPSDisplayTest : public Engine::Testing::WorldTest {
 
 TEST_F(FPSDisplayTest, SteadySixtyHertzReadsSixteenPointSevenMilliseconds) {
   Frames(200, 1.0f / 60.0f);
-  EXPECT_NEAR(display->deltaTime, 1.0f / 60.0f, 1e-5f);
   EXPECT_EQ(display->ComputeLabel(1080, 1920).text, "16.7 ms (60 fps)");
 }
 
 TEST_F(FPSDisplayTest, SmoothingMovesATenthOfTheWayEachFrame) {
-  display->deltaTime = 0.02f;
+  Frames(200, 1.0f / 60.0f);
   Frames(1, 0.03f);
-  EXPECT_NEAR(display->deltaTime, 0.021f, 1e-6f);
+  // 16.7 ms + (30 - 16.7) / 10
+  EXPECT_EQ(display->ComputeLabel(1080, 1920).text, "18.0 ms (56 fps)");
+  Frames(1, 0.03f);
+  EXPECT_EQ(display->ComputeLabel(1080, 1920).text, "19.2 ms (52 fps)");
 }
 
 TEST_F(FPSDisplayTest, LabelIsAStripOfTwoPercentOfTheHeight) {

@@ -18,8 +18,6 @@ REFLECT_TYPE(PatrolObject) {
       .Field("onMoveStarted", &PatrolObject::onMoveStarted)
       .Field("onMoveLoopStepCompleted", &PatrolObject::onMoveLoopStepCompleted)
       .Field("onMoveStopped", &PatrolObject::onMoveStopped)
-      .Field("patrolToggle", &PatrolObject::patrolToggle)
-      .Field("isMoveStarted", &PatrolObject::isMoveStarted)
       .Method("StartMovement", &PatrolObject::StartMovement)
       .Method("KillPatrolAnims", &PatrolObject::KillPatrolAnims);
 }

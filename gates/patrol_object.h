@@ -30,9 +30,6 @@ class PatrolObject : public Engine::Component {
   Engine::WiredEvent<> onMoveStarted;
   Engine::WiredEvent<> onMoveLoopStepCompleted;
   Engine::WiredEvent<> onMoveStopped;
-  /// Where the next loop leg goes: false the begin marker, true the end marker.
-  bool patrolToggle = false;
-  bool isMoveStarted = false;
 
   void StartMovement();
   void KillPatrolAnims();
@@ -42,6 +39,12 @@ class PatrolObject : public Engine::Component {
   void Start() override;
 
   REFLECTED(PatrolObject);
+
+ private:
+  /// Where the next loop leg goes: false the begin marker, true the end marker.
+  bool patrolToggle = false;
+  /// onMoveStarted is raised once.
+  bool isMoveStarted = false;
 };
 
 }  // namespace CorvalePackages::IncrementalGate

@@ -22,8 +22,7 @@ REFLECT_TYPE(CubeObstacle) {
       .Field("scaleDownAmount", &CubeObstacle::scaleDownAmount)
       .Field("collectDelay", &CubeObstacle::collectDelay)
       .Field("collectTime", &CubeObstacle::collectTime)
-      .Field("cubePartScaleNormalizer", &CubeObstacle::cubePartScaleNormalizer)
-      .Field("currentHitCountForScaleDown", &CubeObstacle::currentHitCountForScaleDown);
+      .Field("cubePartScaleNormalizer", &CubeObstacle::cubePartScaleNormalizer);
 }
 
 namespace {

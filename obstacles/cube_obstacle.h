@@ -34,7 +34,6 @@ class CubeObstacle : public CountObstacleBase, public ICubeObstacle {
   float collectTime = 0;
   /// A part shrinks to nothing over collectTime times this.
   float cubePartScaleNormalizer = 1;
-  int currentHitCountForScaleDown = 0;
 
   void SetInitials() override;
   void TakeDamage(int damageAmount) override;
@@ -44,6 +43,9 @@ class CubeObstacle : public CountObstacleBase, public ICubeObstacle {
   REFLECTED(CubeObstacle);
 
  private:
+  /// Hits taken so far: the first hitCountForScaleDown of them shrink the parts.
+  int currentHitCountForScaleDown = 0;
+
   void HitAnim();
   void Demolish();
   Engine::Routine CollectParts();

@@ -7,11 +7,7 @@
 
 #include "engine/core/log.h"
 
-REFLECT_TYPE(Target) {
-  type.Field("hitText", &Target::hitText)
-      .Field("hitCount", &Target::hitCount)
-      .Field("totalDamage", &Target::totalDamage);
-}
+REFLECT_TYPE(Target) { type.Field("hitText", &Target::hitText); }
 
 void Target::Start() { ShowHits(); }
 

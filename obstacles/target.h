@@ -10,8 +10,6 @@ class Target : public Engine::Component, public Corvale::CorvaleShootSystem::ISh
  public:
   /// Shows the damage taken so far.
   Engine::Ref<Engine::TextMesh> hitText;
-  int hitCount = 0;
-  int totalDamage = 0;
 
   void TakeDamage(int damage) override;
   int GetHitCount() const { return hitCount; }
@@ -22,5 +20,8 @@ class Target : public Engine::Component, public Corvale::CorvaleShootSystem::ISh
   REFLECTED(Target);
 
  private:
+  int hitCount = 0;
+  int totalDamage = 0;
+
   void ShowHits();
 };

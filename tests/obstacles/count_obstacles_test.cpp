@@ -238,7 +238,6 @@ TEST_F(CountObstacleTest, ACubeHitWhileThePlayerIsInsideACubeIgnoresTheHit) {
   EXPECT_EQ(cube->healthText->GetText(), "10");
   EXPECT_TRUE(OneShots().empty()) << "no haptic";
   EXPECT_TRUE(cube->cube->ActiveSelf()) << "no hit animation: the cube is still whole";
-  EXPECT_EQ(cube->currentHitCountForScaleDown, 0);
 
   controller->OnTriggerExit(cube->obstacleCollider.Get());
   cube->TakeDamage(4);
@@ -271,7 +270,6 @@ TEST_F(CountObstacleTest, PartsShrinkForTheFirstHitsThenShake) {
     EXPECT_NEAR(part->GetLocalScale().x, settled[hit], 1e-3f) << "after hit " << hit + 1;
     EXPECT_EQ(cube->GetTransform()->GetLocalScale(), glm::vec3(1)) << "the punched obstacle comes back to rest";
   }
-  EXPECT_EQ(cube->currentHitCountForScaleDown, 5);
 }
 
 TEST_F(CountObstacleTest, TwentyPartsWorthTwoEachBringFortyExperienceAfterTheDelay) {

@@ -25,9 +25,7 @@ constexpr float GESTURE_PANEL_SHRINK_SECONDS = 0.5f;
 }  // namespace
 
 REFLECT_TYPE(SwerveTouchController) {
-  type.Field("isGameStarted", &SwerveTouchController::isGameStarted)
-      .Field("touchControlEnable", &SwerveTouchController::touchControlEnable)
-      .Field("leftRightTR", &SwerveTouchController::leftRightTR)
+  type.Field("leftRightTR", &SwerveTouchController::leftRightTR)
       .Field("initMinClampTR", &SwerveTouchController::initMinClampTR)
       .Field("initMaxClampTR", &SwerveTouchController::initMaxClampTR)
       .Field("gesturePanel", &SwerveTouchController::gesturePanel)

@@ -22,9 +22,6 @@ class SwerveTouchController : public Corvale::Core::Singleton<SwerveTouchControl
  public:
   /// Raised on the first press after the controller's first frame.
   Engine::Event<> OnGameIsStarted;
-  bool isGameStarted = false;
-  /// Drags move the runner only while true.
-  bool touchControlEnable = false;
 
   // Designer settings.
   /// Moves sideways along its local x.
@@ -73,6 +70,10 @@ class SwerveTouchController : public Corvale::Core::Singleton<SwerveTouchControl
   /// the same distance on every screen size.
   float GetWorldUnitsPerScreenPixel() const;
   bool IsGesturePanelDisabled() const { return isGesturePanelDisabled; }
+  /// Set by the first press, which alone raises OnGameIsStarted.
+  bool IsGameStarted() const { return isGameStarted; }
+  /// Drags move the runner only while true.
+  bool IsTouchControlEnabled() const { return touchControlEnable; }
 
   void Awake() override;
   void OnEnable() override;
@@ -92,6 +93,8 @@ class SwerveTouchController : public Corvale::Core::Singleton<SwerveTouchControl
   void SetInitials();
   void TweenClampsToDynamicPoints();
 
+  bool isGameStarted = false;
+  bool touchControlEnable = false;
   Engine::Ref<Engine::Transform> currentMinClampTR;
   Engine::Ref<Engine::Transform> currentMaxClampTR;
   /// Local units of sideways movement per screen pixel of drag.

@@ -120,7 +120,7 @@ TEST_F(LevelEndContentTest, AClosedLevelEndRoadEndsAtItsWallWhereTheRunnersFinis
   EXPECT_NEAR(gun->GetTransform()->GetPosition().z, wallZ, 2.0f) << "it ran the whole closed road to the wall";
   EXPECT_TRUE(log.Contains("Player On Level Completed!")) << "the runner's finish detector met the wall";
   EXPECT_FALSE(movement->IsMovementEnabled());
-  EXPECT_FALSE(CorvalePackages::StraightRunnerStarterSetup::SwerveTouchController::I()->touchControlEnable);
+  EXPECT_FALSE(CorvalePackages::StraightRunnerStarterSetup::SwerveTouchController::I()->IsTouchControlEnabled());
   Frames(50, 1.0f / 30.0f);
   EXPECT_EQ(Managers::GameManager::I()->State, Managers::GameState::Finished);
 }

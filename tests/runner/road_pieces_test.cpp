@@ -114,10 +114,10 @@ TEST_F(RunnerTest, PauseHoldsTheRunnerAndTouchThenResumesAtTheBaseSpeed) {
   Frames(20);
   EXPECT_TRUE(movement->IsMovementEnabled());
   EXPECT_FLOAT_EQ(runner->GetPosition().z, z);
-  EXPECT_FALSE(swerve->touchControlEnable);
+  EXPECT_FALSE(swerve->IsTouchControlEnabled());
   movement->MovementPauseToggle(false);
   EXPECT_FLOAT_EQ(movement->GetMovementSpeed(), BASE_SPEED);
-  EXPECT_TRUE(swerve->touchControlEnable);
+  EXPECT_TRUE(swerve->IsTouchControlEnabled());
   movement->IncreaseSpeed(5);
   movement->IncreaseSpeed(5);
   EXPECT_FLOAT_EQ(movement->GetMovementSpeed(), BASE_SPEED + 5) << "relative to the base, never cumulative";
@@ -316,7 +316,7 @@ TEST_F(RunnerTest, TheFinishStopsMovementAndTouchAndOtherObjectsAreIgnored) {
   EXPECT_TRUE(movement->IsMovementEnabled()) << "the crate is not the finish";
   Frames(90);
   EXPECT_FALSE(movement->IsMovementEnabled());
-  EXPECT_FALSE(swerve->touchControlEnable);
+  EXPECT_FALSE(swerve->IsTouchControlEnabled());
   const auto& entries = log.Entries();
   auto at = [&](const char* text) {
     for (size_t i = 0; i < entries.size(); ++i)

@@ -63,7 +63,7 @@ TEST_F(RunnerContentTest, ASwervingRunGoesDownTheRoadThroughTheZonesAndTheNarrow
   Frames(2, FRAME);
   ASSERT_TRUE(movement->IsMovementEnabled());
   EXPECT_TRUE(Managers::GameManager::I()->CanPlay());
-  EXPECT_FALSE(swerve->isGameStarted) << "the tap went to the start panel, not to the touch area";
+  EXPECT_FALSE(swerve->IsGameStarted()) << "the tap went to the start panel, not to the touch area";
 
   // Then a finger goes down and swerves in a slow sine, far enough to reach both sides of the road.
   Pointer(InputEventType::PointerDown, CENTRE);
@@ -100,7 +100,7 @@ TEST_F(RunnerContentTest, ASwervingRunGoesDownTheRoadThroughTheZonesAndTheNarrow
   EXPECT_TRUE(narrowed);
   EXPECT_TRUE(heldInTheNarrowStretch);
   EXPECT_TRUE(backToTheRoad);
-  EXPECT_TRUE(swerve->isGameStarted);
+  EXPECT_TRUE(swerve->IsGameStarted());
   EXPECT_FALSE(Engine::GameObject::Find("GesturePanel")) << "the hint went away after the first drag's press";
 }
 

@@ -191,14 +191,14 @@ class SwerveStart : public SwerveTest, public ::testing::WithParamInterface<Star
 TEST_P(SwerveStart, OnlyTheFirstPressStartsTheGameAndSendsTheHintAway) {
   Build(GetParam().withGesturePanel);
   EXPECT_TRUE(log.Contains("Touch control OnLevelLoaded"));
-  EXPECT_FALSE(swerve->isGameStarted);
+  EXPECT_FALSE(swerve->IsGameStarted());
   Press(CENTRE);
   Release(CENTRE);
   Press({200, 200});
   Release({200, 200});
   EXPECT_EQ(started, 1);
-  EXPECT_TRUE(swerve->isGameStarted);
-  EXPECT_TRUE(swerve->touchControlEnable);
+  EXPECT_TRUE(swerve->IsGameStarted());
+  EXPECT_TRUE(swerve->IsTouchControlEnabled());
   if (!gesturePanel) return;
   EXPECT_TRUE(gesturePanel->GetGameObject()->ActiveSelf()) << "the hint waits half a second";
   Frames(65);

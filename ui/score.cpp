@@ -2,9 +2,7 @@
 
 #include <fmt/format.h>
 
-REFLECT_TYPE(Score) {
-  type.Field("score", &Score::score).Field("scoreText", &Score::scoreText);
-}
+REFLECT_TYPE(Score) { type.Field("scoreText", &Score::scoreText); }
 
 void Score::Start() {
   score = 0;

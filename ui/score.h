@@ -6,7 +6,6 @@
 
 class Score : public Engine::Component {
  public:
-  int score = 0;
   Engine::Ref<Engine::Text> scoreText;
 
   void Start() override;
@@ -15,4 +14,7 @@ class Score : public Engine::Component {
   int DecreaseScore(int amount);
 
   REFLECTED(Score);
+
+ private:
+  int score = 0;
 };

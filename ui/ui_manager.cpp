@@ -21,9 +21,7 @@ REFLECT_ENUM(UIState, {{"Init", UIState::Init},
                        {"Lost", UIState::Lost}});
 
 REFLECT_TYPE(UIManager) {
-  type.Field("currentState", &UIManager::currentState)
-      .Field("previousState", &UIManager::previousState)
-      .Field("levelNumberText", &UIManager::levelNumberText)
+  type.Field("levelNumberText", &UIManager::levelNumberText)
       .Method("SetLevelNumberFromLevelData", &UIManager::SetLevelNumberFromLevelData);
 }
 

@@ -15,8 +15,6 @@ enum class UIState { Init, Playing, Won, Lost };
 
 class UIManager : public ManagerBase<UIManager, UIState> {
  public:
-  UIState currentState = UIState::Init;
-  UIState previousState = UIState::Init;
   Engine::Ref<Engine::Text> levelNumberText;
 
   void Awake() override;
@@ -27,10 +25,16 @@ class UIManager : public ManagerBase<UIManager, UIState> {
   void SetLevelNumberFromLevelData();
   /// Editor tool: the same as SetState.
   void TestState(UIState state) { SetState(state); }
+  /// The state the last change set, and the one before it.
+  UIState GetCurrentState() const { return currentState; }
+  UIState GetPreviousState() const { return previousState; }
 
   REFLECTED(UIManager);
 
  private:
+  UIState currentState = UIState::Init;
+  UIState previousState = UIState::Init;
+
   void CorvaleConfigSetUp(const CorvaleConfig* corvaleConfig);
   void SetLevelNumberText(int levelNumber);
   void OnStateChanged();

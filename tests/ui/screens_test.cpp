@@ -89,10 +89,10 @@ TEST_F(ScreensTest, EachStateShowsAndHidesItsPanels) {
 TEST_F(ScreensTest, SettingWonTwiceLeavesTheSameScreenAndTheSamePreviousState) {
   Frames(1);
   ui->SetState(UIState::Won);
-  EXPECT_EQ(ui->previousState, UIState::Init);
+  EXPECT_EQ(ui->GetPreviousState(), UIState::Init);
   ui->SetState(UIState::Won);
-  EXPECT_EQ(ui->previousState, UIState::Won);
-  EXPECT_EQ(ui->currentState, UIState::Won);
+  EXPECT_EQ(ui->GetPreviousState(), UIState::Won);
+  EXPECT_EQ(ui->GetCurrentState(), UIState::Won);
   EXPECT_EQ(Shown(), (std::array<bool, 4>{false, false, true, false}));
 }
 
@@ -132,7 +132,7 @@ TEST_F(ScreensTest, LostPanelNamesTheFailedLevelAndTheLevelLabelTheCurrentOne) {
 TEST_F(ScreensTest, ScoreShowsDollarsAndGoesBelowZero) {
   auto* score = Engine::GameObject::Create("Score")->AddComponent<Score>();
   score->scoreText = Engine::GameObject::Create("ScoreText")->AddComponent<Engine::Text>();
-  score->score = 40;
+  score->IncreaseScore(40);
   Frames(1);
   EXPECT_EQ(score->scoreText->GetText(), "$0") << "the first frame starts from zero";
   EXPECT_EQ(score->IncreaseScore(3), 3);

@@ -55,6 +55,7 @@ void AddSpinningSubsystem(World& world) {
 }
 
 struct Case {
+  const char* name;
   const char* what;
   FramePhase phase;
   void (*arrange)(World& world);
@@ -80,15 +81,16 @@ TEST_P(FrameProfileTest, TheTimeOfAPhaseIsCountedInIt) {
 
 INSTANTIATE_TEST_SUITE_P(
     Phases, FrameProfileTest,
-    ::testing::Values(Case{"a component's Update", FramePhase::Scripts,
-                           [](World&) { GameObject::Create("Script")->AddComponent<SpinningScript>(); }},
-                      Case{"a physics subsystem's fixed step", FramePhase::Physics,
-                           AddSpinningSubsystem<FramePhase::Physics>},
-                      Case{"a UI subsystem's input step", FramePhase::Ui, AddSpinningSubsystem<FramePhase::Ui>},
-                      Case{"a drawing subsystem", FramePhase::Render, AddSpinningSubsystem<FramePhase::Render>},
-                      Case{"a pass of the renderer's that draws canvases", FramePhase::Ui, [](World& w) {
-                             w.GetSubsystem<Renderer>().AddOverlayPass([](const RenderContext&) { Spin(); });
-                           }}));
+    ::testing::Values(
+        Case{"ComponentUpdate", "a component's Update", FramePhase::Scripts,
+             [](World&) { GameObject::Create("Script")->AddComponent<SpinningScript>(); }},
+        Case{"PhysicsSubsystem", "a physics subsystem's fixed step", FramePhase::Physics,
+             AddSpinningSubsystem<FramePhase::Physics>},
+        Case{"UiSubsystem", "a UI subsystem's input step", FramePhase::Ui, AddSpinningSubsystem<FramePhase::Ui>},
+        Case{"DrawingSubsystem", "a drawing subsystem", FramePhase::Render, AddSpinningSubsystem<FramePhase::Render>},
+        Case{"CanvasPassOfTheRenderer", "a pass of the renderer's that draws canvases", FramePhase::Ui,
+             [](World& w) { w.GetSubsystem<Renderer>().AddOverlayPass([](const RenderContext&) { Spin(); }); }}),
+    [](const auto& param) { return std::string(param.param.name); });
 
 }  // namespace
 }  // namespace Engine::Testing

@@ -2,6 +2,8 @@
 
 #include <unordered_map>
 
+#include "engine/core/allocation_count.h"
+
 namespace Engine {
 
 namespace {
@@ -9,6 +11,7 @@ namespace {
 struct Profiles {
   FrameProfile current;
   FrameProfile last;
+  long allocationsAtStart = 0;
 };
 
 Profiles& State() {
@@ -50,13 +53,18 @@ void FrameProfiler::Reassign(FramePhase from, FramePhase to, double seconds) {
   current.Of(to) += seconds;
 }
 
-void FrameProfiler::BeginFrame() { State().current = {}; }
+void FrameProfiler::BeginFrame() {
+  Profiles& profiles = State();
+  profiles.current = {};
+  profiles.allocationsAtStart = AllocationCount();
+}
 
 void FrameProfiler::Add(FramePhase phase, double seconds) { State().current.Of(phase) += seconds; }
 
 void FrameProfiler::EndFrame(double totalSeconds) {
   Profiles& profiles = State();
   profiles.current.totalSeconds = totalSeconds;
+  profiles.current.allocations = AllocationCount() - profiles.allocationsAtStart;
   profiles.last = profiles.current;
 }
 

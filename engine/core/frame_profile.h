@@ -19,6 +19,8 @@ struct FrameProfile {
   std::array<double, PHASES> seconds{};
   /// The whole frame: the phases, scene loads and the end-of-frame flush.
   double totalSeconds = 0;
+  /// Heap allocations during the frame; 0 where they are not counted (AllocationsCounted()).
+  long allocations = 0;
 
   double Of(FramePhase phase) const { return seconds[static_cast<size_t>(phase)]; }
   double& Of(FramePhase phase) { return seconds[static_cast<size_t>(phase)]; }

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "engine/core/allocation_count.h"
 #include "engine/render/renderer.h"
 #include "engine/ui/internal/ui_renderer.h"
 
@@ -37,12 +38,13 @@ void ProfilerWindow::OnOverlay(OverlayCanvas& canvas) {
   if (!open || !canvas.IsVisible()) return;
   // Below the developer window that opens it, at the top-left.
   canvas.PlaceNextWindow({8, 90});
-  if (canvas.BeginWindow("Profiler", &open, {300, 270})) {
+  if (canvas.BeginWindow("Profiler", &open, {300, 290})) {
     FrameProfile mean;
     float worst = 0;
     for (int i = 0; i < recorded; ++i) {
       for (size_t phase = 0; phase < FrameProfile::PHASES; ++phase) mean.seconds[phase] += frames[i].seconds[phase];
       mean.totalSeconds += frames[i].totalSeconds;
+      mean.allocations += frames[i].allocations;
       worst = std::max(worst, frameMs[i]);
     }
     const double count = std::max(recorded, 1);
@@ -61,6 +63,11 @@ void ProfilerWindow::OnOverlay(OverlayCanvas& canvas) {
     const UiRenderer* ui = world.FindSubsystem<UiRenderer>();
     canvas.TextLine(fmt::format("draw calls: 3D {}, UI {}; {} objects", renderer ? renderer->GetStats().drawCalls : 0,
                                 ui ? ui->GetStats().drawCalls : 0, world.ObjectCount()));
+    if (AllocationsCounted())
+      canvas.TextLine(fmt::format("allocations this frame: {} (mean {:.1f})", frame.allocations,
+                                  static_cast<double>(mean.allocations) / count));
+    else
+      canvas.TextLine("allocations this frame: not counted in this build");
     const float top = std::max(worst, 1000.0f / 30);
     // The oldest frame first, so that the newest is at the right.
     canvas.Graph("##frames", frameMs.data(), recorded, recorded == HISTORY ? next : 0, top, {280, 60});

@@ -1,8 +1,8 @@
 #pragma once
 // ProfilerWindow: a developer overlay window of where the frame time goes, by the world's own frame
 // profile: scripts, physics, UI (input, canvases, the overlay) and rendering, with the frame's draw
-// calls and live objects, and a graph of the last frames' times. It records frames from the first time
-// it is opened.
+// calls, live objects and heap allocations (where the program counts them), and a graph of the last
+// frames' times. It records frames from the first time it is opened.
 
 #include <array>
 

@@ -68,7 +68,7 @@ SteadyPlay PlayFirstLevelToItsEnd() {
   };
   auto bot = hooks.beforeFrame;
   hooks.beforeFrame = [&](Engine::World& world) {
-    const long allocated = Engine::Testing::AllocationCount() - allocationsAtFrame;
+    const long allocated = Engine::AllocationCount() - allocationsAtFrame;
     const auto* gun = Engine::FindObjectOfType<GunController>();
     const bool steady = startedAt >= 0 && Engine::Time::TimeAsDouble() > startedAt + WARM_UP_SECONDS && gun;
     if (steady && gun->GetTransform()->GetPosition().z >= LevelEndZ()) {
@@ -84,7 +84,7 @@ SteadyPlay PlayFirstLevelToItsEnd() {
       play.clones.reused = world.GetCloneCounts().reused - clonesAtStart.reused;
     }
     bot(world);
-    allocationsAtFrame = Engine::Testing::AllocationCount();
+    allocationsAtFrame = Engine::AllocationCount();
   };
   EXPECT_EQ(Engine::RunGame(settings, hooks), 0);
   GunController::onRunStarted.Remove(onStarted);

@@ -75,7 +75,8 @@ TEST_F(ProfilerWindowTest, ShowsEachPhaseOfTheLastFrameAndGraphsTheFramesSinceIt
   RecordingCanvas canvas;
   profiler.OnOverlay(canvas);
   ASSERT_EQ(canvas.windows, std::vector<std::string>{"Profiler"});
-  for (const char* phase : {"frame ", "scripts ", "physics ", "render ", "UI ", "other ", "draw calls: "})
+  for (const char* phase :
+       {"frame ", "scripts ", "physics ", "render ", "UI ", "other ", "draw calls: ", "allocations this frame: "})
     EXPECT_NE(canvas.Line(phase), "") << phase;
   EXPECT_GE(std::stof(canvas.Line("scripts ").substr(8)), 5.0f) << canvas.Line("scripts ");
   EXPECT_THAT(canvas.Line("draw calls: "), HasSubstr(std::to_string(world->ObjectCount()) + " objects"));

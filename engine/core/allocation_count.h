@@ -1,0 +1,14 @@
+#pragma once
+// Heap allocations of the program, for the profiler and for the tests that hold a steady frame to
+// allocating nothing. Only a program that links the `allocation_hook` library (the game, the allocation
+// tests) counts them: it replaces the global operator new with one that counts each call. Under
+// AddressSanitizer, which owns operator new itself, nothing is counted.
+
+namespace Engine {
+
+/// True in a program whose operator new counts; false elsewhere, and in a sanitizer build.
+bool AllocationsCounted();
+/// operator new calls since the program started; 0 where they are not counted.
+long AllocationCount();
+
+}  // namespace Engine

@@ -1,0 +1,12 @@
+#pragma once
+// The counter that the counting operator new (allocation_hook.cpp) adds to and AllocationCount() reads.
+// Constant-initialised, so that allocations made while other statics are built are counted too.
+
+#include <atomic>
+
+namespace Engine::Internal {
+
+inline constinit std::atomic<long> allocationCount{0};
+inline constinit std::atomic<bool> allocationsCounted{false};
+
+}  // namespace Engine::Internal

@@ -4,6 +4,7 @@
 #include "core/fps_display.h"
 #include "core/level_manager_scene_mode.h"
 #include "core/level_manager_so_mode.h"
+#include "core/so_mode_level_setup_handler.h"
 #include "engine/content/resources.h"
 #include "engine/core/log.h"
 #include "engine/core/time.h"
@@ -74,7 +75,9 @@ void GameManager::SetLevelModeConfigs() {
     levelManager->GetGameObject()->SetActive(true);
     if (config.sceneModeEnabled) {
       SetupStartLevel();
-    } else {
+    } else if (!Engine::FindObjectOfType<SoModeLevelSetupHandler>()) {
+      // Unless the gameplay scene is open already (a scene dump holds it beside the start-up's objects):
+      // its set-up handler sets the level up, and a second set-up would move on to the next level.
       Engine::World::Current().LoadScene(2);
     }
   }

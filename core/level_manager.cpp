@@ -72,6 +72,9 @@ LevelConfigRemoteData& LevelManager::LevelOptions() { return RemoteConfigData::I
 
 void LevelManager::Awake() {
   Reset();
+  // A new manager has loaded nothing yet, whatever its file holds (a scene dump writes the level it had
+  // loaded): a kept index would count its first load as the second of that level and move on past it.
+  prevLoadedLevelIndex = -1;
   LoadValues();
   SetMaxLevelCount();
   Engine::DontDestroyOnLoad(GetGameObject());
@@ -139,10 +142,16 @@ int LevelManager::CalculatedCurrentLevel() {
 
 void LevelManager::OnMaxLevelCountSet() {
   const int levelCount = maxLevelCount;
-  const size_t usedBefore = levelIndexesToUse.size();
-  const size_t afterLoopBefore = levelIndexesToUseAfterLoop.size();
-  LoopLevelNumberCheck();
-  SetLevelIndexLists();
+  // The lists follow from the level count and the options alone. Lists a file already filled (a scene
+  // dump writes them as they stood) are built again, not appended to, which would play every level twice.
+  const auto build = [this, levelCount] {
+    maxLevelCount = levelCount;
+    levelIndexesToUse.clear();
+    levelIndexesToUseAfterLoop.clear();
+    LoopLevelNumberCheck();
+    SetLevelIndexLists();
+  };
+  build();
   if (levelCount <= 0 || (!levelIndexesToUse.empty() && !levelIndexesToUseAfterLoop.empty())) return;
   // Options that leave nothing to play would strand the player in an empty level; the designer's
   // options are known to work, so they stay in force instead.
@@ -150,11 +159,7 @@ void LevelManager::OnMaxLevelCountSet() {
   if (!options.RestoreDesignerDefault()) return;
   Engine::Log::Warning("remote config: the level options under '{}' leave no level to play; keeping the designer's",
                        options.key);
-  maxLevelCount = levelCount;
-  levelIndexesToUse.resize(usedBefore);
-  levelIndexesToUseAfterLoop.resize(afterLoopBefore);
-  LoopLevelNumberCheck();
-  SetLevelIndexLists();
+  build();
 }
 
 void LevelManager::LoopLevelNumberCheck() {

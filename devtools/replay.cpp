@@ -187,9 +187,13 @@ void Record(Engine::GameHooks& hooks, std::string path, Recording recording) {
   };
   const auto finish = hooks.finish;
   hooks.finish = [state, finish, path](Engine::World& world) {
+    // The end state too, so that a run shorter than a checkpoint's period (a few seconds in a window that
+    // draws slowly) is still compared.
+    const int64_t frames = Engine::Time::FrameCount();
+    if (frames > 0 && (state->checkpoints.empty() || state->checkpoints.back().frame != frames))
+      state->checkpoints.push_back({frames, StateHash::OfWorld()});
     int code = finish ? finish(world) : 0;
-    if (Engine::Time::FrameCount() > static_cast<int64_t>(state->frames.size()))
-      state->frames.push_back(Engine::Time::UnscaledDeltaTime());
+    if (frames > static_cast<int64_t>(state->frames.size())) state->frames.push_back(Engine::Time::UnscaledDeltaTime());
     if (!Write(path, *state)) {
       Engine::Log::Error("--record {}: the replay could not be written", path);
       return 1;
@@ -238,6 +242,20 @@ void Play(Engine::GameHooks& hooks, std::shared_ptr<const Recording> recording) 
     std::string mismatch;
   };
   auto progress = std::make_shared<Progress>();
+  // Compares the state after `frame` frames with the checkpoint due then, if one is; false on the first
+  // difference, which `progress` keeps.
+  const auto matches = [recording, progress](int64_t frame) {
+    const auto& checkpoints = recording->checkpoints;
+    if (progress->nextCheckpoint >= checkpoints.size() || checkpoints[progress->nextCheckpoint].frame != frame)
+      return true;
+    const uint64_t now = StateHash::OfWorld();
+    const Checkpoint& expected = checkpoints[progress->nextCheckpoint++];
+    if (now == expected.hash || !progress->mismatch.empty()) return true;
+    progress->mismatch = fmt::format(
+        "replay differs at the checkpoint after frame {} ({:.2f} s of game time): state hash {}, recorded {}", frame,
+        Engine::Time::TimeAsDouble(), StateHash::Hex(now), StateHash::Hex(expected.hash));
+    return false;
+  };
   const auto start = hooks.start;
   hooks.start = [recording, start](Engine::World& world) {
     Engine::KeyValueStore& store = Engine::KeyValueStore::Current();
@@ -249,20 +267,11 @@ void Play(Engine::GameHooks& hooks, std::shared_ptr<const Recording> recording) 
     return !start || start(world);
   };
   const auto beforeFrame = hooks.beforeFrame;
-  hooks.beforeFrame = [recording, progress, beforeFrame](Engine::World& world) {
+  hooks.beforeFrame = [recording, progress, beforeFrame, matches](Engine::World& world) {
     const int64_t frame = Engine::Time::FrameCount();
-    const auto& checkpoints = recording->checkpoints;
-    if (progress->nextCheckpoint < checkpoints.size() && checkpoints[progress->nextCheckpoint].frame == frame) {
-      const uint64_t now = StateHash::OfWorld();
-      const Checkpoint& expected = checkpoints[progress->nextCheckpoint++];
-      if (now != expected.hash && progress->mismatch.empty()) {
-        progress->mismatch = fmt::format(
-            "replay differs at the checkpoint after frame {} ({:.2f} s of game time): "
-            "state hash {}, recorded {}",
-            frame, Engine::Time::TimeAsDouble(), StateHash::Hex(now), StateHash::Hex(expected.hash));
-        world.Quit();
-        return;
-      }
+    if (!matches(frame)) {
+      world.Quit();
+      return;
     }
     Engine::EventSystem& events = Engine::EventSystem::Current();
     events.SetScreenSize(recording->screen);
@@ -276,7 +285,8 @@ void Play(Engine::GameHooks& hooks, std::shared_ptr<const Recording> recording) 
     }
   };
   const auto finish = hooks.finish;
-  hooks.finish = [recording, progress, finish](Engine::World& world) {
+  hooks.finish = [recording, progress, finish, matches](Engine::World& world) {
+    matches(Engine::Time::FrameCount());
     const int code = finish ? finish(world) : 0;
     if (!progress->mismatch.empty()) {
       Engine::Log::Error("{}", progress->mismatch);

@@ -1,7 +1,8 @@
 #pragma once
 // Replays: a run written down as everything it depends on (the seed, every frame's time, the game's
 // options, the starting save store, the remote configuration, a hash of the content) and every input
-// event in reference-canvas units (1080 x 1920), with the world's state hash every few seconds. Played
+// event in reference-canvas units (1080 x 1920), with the world's state hash every few seconds and at the
+// end. Played
 // back headless into a scratch store, the same frames must reach the same states: a player's run, or a
 // designer's, can be reproduced and its first divergence found.
 

@@ -77,10 +77,19 @@ TEST_F(ReplayTest, ARunRecordedInAWindowPlaysBackHeadlessToTheSameStates) {
   ASSERT_EQ(recordedExit, 0);
   const json replay = ReadRecorded();
   EXPECT_EQ(replay["frames"].size(), 400u);
-  EXPECT_EQ(replay["checkpoints"].size(), 2u) << "a state hash every 180 frames";
+  EXPECT_EQ(replay["checkpoints"].size(), 3u) << "a state hash every 180 frames and after the last";
+  EXPECT_EQ(replay["checkpoints"].back()["frame"], 400);
   EXPECT_FALSE(replay["input"].empty()) << "the bot's taps and drags";
   EXPECT_EQ(Play(Recorded()), 0);
-  EXPECT_TRUE(log.Contains("replay matches (2 checkpoints over 400 frames)", Engine::LogLevel::Info));
+  EXPECT_TRUE(log.Contains("replay matches (3 checkpoints over 400 frames)", Engine::LogLevel::Info));
+}
+
+TEST_F(ReplayTest, TheEndStateIsComparedToo) {
+  json replay = ReadRecorded();
+  replay["checkpoints"].back()["hash"] = "123abc";
+  EXPECT_EQ(Play(Changed(replay)), 1);
+  EXPECT_TRUE(log.Contains("replay differs at the checkpoint after frame 400", Engine::LogLevel::Error));
+  EXPECT_TRUE(log.Contains("recorded 123abc", Engine::LogLevel::Error)) << "the recorded hash is named";
 }
 
 TEST_F(ReplayTest, AReplayTakesThePicturesAskedOfItAndStillMatches) {

@@ -20,11 +20,8 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <atomic>
 #include <chrono>
-#include <cstdlib>
 #include <filesystem>
-#include <new>
 #include <string>
 #include <vector>
 
@@ -32,6 +29,7 @@
 #include "core/game_manager.h"
 #include "core/level_list.h"
 #include "engine/app/application.h"
+#include "engine/core/allocation_count.h"
 #include "engine/core/log.h"
 #include "engine/core/time.h"
 #include "engine/core/world.h"
@@ -53,15 +51,6 @@ constexpr double WARM_UP_SECONDS = 2;
 /// Seconds of play drawn per level in the GL run (software GL is slow; the first seconds have the most
 /// on screen: the whole road ahead, the gates and the walls).
 constexpr double GL_SECONDS_PER_LEVEL = 12;
-
-std::atomic<long> allocations{0};
-
-// Kept out of line: once inlined into a delete, the compiler takes free() for a mismatch with new.
-[[gnu::noinline]] void* CountedAlloc(size_t size) {
-  allocations.fetch_add(1, std::memory_order_relaxed);
-  return std::malloc(size ? size : 1);
-}
-[[gnu::noinline]] void CountedFree(void* memory) { std::free(memory); }
 
 double Seconds(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
 
@@ -142,7 +131,7 @@ LevelRun PlayLevel(int number, bool gl) {
   hooks.beforeFrame = [&](Engine::World& world) {
     const Clock::time_point now = Clock::now();
     const double nowCpu = CpuSeconds();
-    const long allocated = allocations.load(std::memory_order_relaxed) - allocationsAtFrame;
+    const long allocated = Engine::AllocationCount() - allocationsAtFrame;
     if (frame > 0) {
       // What ran since the bot last returned: the world's step of the frame before.
       const double step = Seconds(now - botEnd);
@@ -186,7 +175,7 @@ LevelRun PlayLevel(int number, bool gl) {
     run.botSeconds += Seconds(botEnd - frameEnd);
     run.botCpu += botEndCpu - frameEndCpu;
     ++frame;
-    allocationsAtFrame = allocations.load(std::memory_order_relaxed);
+    allocationsAtFrame = Engine::AllocationCount();
     clonesAtFrame = world.GetCloneCounts();
   };
   if (Engine::RunGame(settings, hooks) != 0) Engine::Log::Error("level {}: the run failed", number);
@@ -282,16 +271,6 @@ void LevelChange(benchmark::State& state) {
 }
 
 }  // namespace
-
-void* operator new(size_t size) {
-  if (void* memory = CountedAlloc(size)) return memory;
-  throw std::bad_alloc();
-}
-void* operator new[](size_t size) { return operator new(size); }
-void operator delete(void* memory) noexcept { CountedFree(memory); }
-void operator delete[](void* memory) noexcept { CountedFree(memory); }
-void operator delete(void* memory, size_t) noexcept { CountedFree(memory); }
-void operator delete[](void* memory, size_t) noexcept { CountedFree(memory); }
 
 BENCHMARK(LevelPlayHeadless)->Name("LevelPlay/headless")->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(LevelPlayGl)->Name("LevelPlay/gl")->Iterations(1)->Unit(benchmark::kMillisecond);

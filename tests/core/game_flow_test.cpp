@@ -1,9 +1,12 @@
 // The game manager's run through the shipped content in both level modes: start-up, set-up,
 // completion, failure, their analytics, and the counters saved at quit.
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <numeric>
+#include <string>
 #include <variant>
 
 #include "app/game_startup.h"
@@ -28,6 +31,11 @@ using Corvale::SaveManager::SaveManager;
 using Managers::GameManager;
 using Managers::GameState;
 using Managers::LevelManager;
+
+/// The level templates that ship, so that adding a level moves no expectation.
+int ShippedLevelCount() {
+  return static_cast<int>(LevelList::Read(Engine::Content::Current().AssetsDir()).templates.size());
+}
 
 class GameFlowTest : public Corvale::Testing::FlowTest {
  protected:
@@ -196,8 +204,7 @@ TEST_F(GameFlowTest, RemoteLevelOptionsChangeWhichLevelIsPlayed) {
   Frames(2);
   EXPECT_TRUE(log.Contains("levelConfigTrue", Engine::LogLevel::Info));
   EXPECT_TRUE(log.Contains("popupOptionsFalse", Engine::LogLevel::Info));
-  const auto shipped = static_cast<int>(LevelList::Read(Engine::Content::Current().AssetsDir()).templates.size());
-  EXPECT_EQ(Level()->maxLevelCount, shipped - 1);
+  EXPECT_EQ(Level()->maxLevelCount, ShippedLevelCount() - 1);
   // Level 1 is gone, so the first load plays level 2: build index 1 + 2.
   EXPECT_EQ(world->GetActiveSceneIndex(), 3);
   EXPECT_EQ(RemoteConfigData::I()->levelConfig.value.levelToLoopFrom, 3);
@@ -289,10 +296,17 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& testCase) { return std::string(testCase.param.name); });
 
 // Options that leave nothing to play are refused as a whole: the designer's stay in force and a level runs.
-class UnplayableOptionsTest : public GameFlowTest, public ::testing::WithParamInterface<GarbledCase> {};
+struct UnplayableCase {
+  const char* name;
+  /// The options, for the number of levels that ship.
+  std::string (*options)(int levels);
+};
+
+class UnplayableOptionsTest : public GameFlowTest, public ::testing::WithParamInterface<UnplayableCase> {};
 
 TEST_P(UnplayableOptionsTest, WarnsAndKeepsTheDesignerOptions) {
-  remote->Set("levelConfig", GetParam().text);
+  const int levels = ShippedLevelCount();
+  remote->Set("levelConfig", GetParam().options(levels));
   StartGame(false);
   Frames(3);
   EXPECT_TRUE(
@@ -301,26 +315,31 @@ TEST_P(UnplayableOptionsTest, WarnsAndKeepsTheDesignerOptions) {
   const LevelConfigRemoteData& options = RemoteConfigData::I()->levelConfig.value;
   EXPECT_EQ(options.levelToLoopFrom, 2);
   EXPECT_TRUE(options.levelConfigs.empty());
-  EXPECT_EQ(Level()->maxLevelCount, 10);
+  EXPECT_EQ(Level()->maxLevelCount, levels);
   EXPECT_EQ(analytics->Levels(Kind::LevelStarted), std::vector<int>{1});
   EXPECT_EQ(LevelGenerator::I()->levelParent->GetChildCount(), 1) << "a level was built";
-  EXPECT_EQ(Level()->levelIndexesToUseAfterLoop, (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8, 9}))
-      << "and there is one to loop over";
+  std::vector<int> afterLoop(static_cast<size_t>(levels - 1));
+  std::iota(afterLoop.begin(), afterLoop.end(), 1);
+  EXPECT_EQ(Level()->levelIndexesToUseAfterLoop, afterLoop) << "and there is one to loop over";
 }
 
 INSTANTIATE_TEST_SUITE_P(
     RemoteRecords, UnplayableOptionsTest,
-    ::testing::Values(GarbledCase{"EveryLevelDisabled",
-                                  R"({"levelConfigs": [{"levelNumber": 1, "isEnabled": false},
-                                      {"levelNumber": 2, "isEnabled": false}, {"levelNumber": 3, "isEnabled": false},
-                                      {"levelNumber": 4, "isEnabled": false}, {"levelNumber": 5, "isEnabled": false},
-                                      {"levelNumber": 6, "isEnabled": false}, {"levelNumber": 7, "isEnabled": false},
-                                      {"levelNumber": 8, "isEnabled": false}, {"levelNumber": 9, "isEnabled": false},
-                                      {"levelNumber": 10, "isEnabled": false}]})",
-                                  ""},
-                      GarbledCase{
-                          "NothingLeftToLoopOver",
-                          R"({"levelToLoopFrom": 10, "levelConfigs": [{"levelNumber": 10, "isEnabled": false}]})", ""}),
+    ::testing::Values(UnplayableCase{"EveryLevelDisabled",
+                                     [](int levels) {
+                                       std::string entries;
+                                       for (int number = 1; number <= levels; ++number)
+                                         entries += (number > 1 ? ", " : "") +
+                                                    fmt::format(R"({{"levelNumber": {}, "isEnabled": false}})", number);
+                                       return R"({"levelConfigs": [)" + entries + "]}";
+                                     }},
+                      UnplayableCase{"NothingLeftToLoopOver",
+                                     [](int levels) {
+                                       return fmt::format(
+                                           R"({{"levelToLoopFrom": {0}, "levelConfigs": [{{"levelNumber": {0}, )"
+                                           R"("isEnabled": false}}]}})",
+                                           levels);
+                                     }}),
     [](const auto& testCase) { return std::string(testCase.param.name); });
 
 // What the records hold beyond what the game reads, or outside what it can use, is named in a warning.
@@ -337,7 +356,7 @@ TEST_F(GameFlowTest, RemoteValuesTheGameCannotUseAreNamed) {
   // The rest of each record is taken.
   const RemoteConfigData& records = *RemoteConfigData::I();
   EXPECT_EQ(records.levelConfig.value.levelToLoopFrom, 3);
-  EXPECT_EQ(Level()->maxLevelCount, 9);
+  EXPECT_EQ(Level()->maxLevelCount, ShippedLevelCount() - 1);
   EXPECT_EQ(records.interstitialOptions.value.interWinWaitTime, 0.0f);
   EXPECT_EQ(records.interstitialOptions.value.interPlacement, "win");
 }
@@ -351,7 +370,7 @@ TEST_F(GameFlowTest, LevelOptionsAtTheIntLimitsStillChooseALevel) {
   Frames(3);
   EXPECT_TRUE(log.Contains("There is no 'Level => (-2147483648)' so it couldn't be removed"));
   EXPECT_EQ(RemoteConfigData::I()->levelConfig.value.levelToLoopFrom, -2147483648);
-  EXPECT_EQ(Level()->maxLevelCount, 10);
+  EXPECT_EQ(Level()->maxLevelCount, ShippedLevelCount());
   EXPECT_EQ(analytics->Levels(Kind::LevelStarted), std::vector<int>{8});
   EXPECT_EQ(LevelGenerator::I()->levelParent->GetChildCount(), 1);
 }
@@ -362,9 +381,6 @@ namespace {
 
 class StartAtLevelTest : public GameFlowTest {
  protected:
-  int Shipped() const {
-    return static_cast<int>(LevelList::Read(Engine::Content::Current().AssetsDir()).templates.size());
-  }
   bool StartAt(bool sceneMode, int levelNumber) {
     GameStartupOptions options;
     options.sceneMode = sceneMode;
@@ -394,7 +410,7 @@ TEST_F(StartAtLevelTest, StartsAtTheNumberOfTheListLeftByTheRemoteOptionsInBothM
 
 TEST_F(StartAtLevelTest, RefusesANumberOutsideTheListWithOneLine) {
   remote->Set("levelConfig", R"({"levelConfigs":[{"levelNumber":2,"isEnabled":false}],"levelToLoopFrom":1})");
-  const int playable = Shipped() - 1;
+  const int playable = ShippedLevelCount() - 1;
   for (int number : {0, -3, playable + 1}) {
     SCOPED_TRACE(number);
     log.Clear();

@@ -1,5 +1,6 @@
 #include "app/run_query.h"
 
+#include "core/game_manager.h"
 #include "core/level_manager.h"
 #include "economy/currency_manager.h"
 #include "engine/core/time.h"
@@ -28,6 +29,10 @@ std::optional<double> QueryRun(std::string_view name) {
     const auto* money = Find<CurrencyManager>();
     if (!money) return std::nullopt;
     return money->GetAmount(CurrencyType::Soft, SoftCurrencyType::Dollar, HardCurrencyType::Null);
+  }
+  if (name == "paused") {
+    const auto* game = Find<Managers::GameManager>();
+    return game ? std::optional<double>(game->State == Managers::GameState::Paused ? 1 : 0) : std::nullopt;
   }
   if (name == "volleys") {
     const auto* shooting = Find<ShootingManager>();

@@ -6,5 +6,6 @@
 #include <string_view>
 
 /// "level" (the number the player sees), "money" (the soft currency), "volleys" (fired this level),
-/// "frames" (drawn since start); none for a name not listed or a value that does not exist yet.
+/// "frames" (drawn since start), "paused" (1 while the game is paused, else 0); none for a name not
+/// listed or a value that does not exist yet.
 std::optional<double> QueryRun(std::string_view name);

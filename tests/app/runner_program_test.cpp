@@ -81,7 +81,7 @@ TEST_P(RunnerProgramTest, TheRunAnswersQueriesByNameWithWhatThePlayerSees) {
   EXPECT_EQ(QueryRun("level"), std::nullopt) << "no world yet";
   std::map<int, std::map<std::string, std::optional<double>>> seen;
   int frame = 0;
-  const char* const names[] = {"level", "money", "volleys", "frames", "lives"};
+  const char* const names[] = {"level", "money", "volleys", "frames", "paused", "lives"};
   const auto ask = [&] {
     if (++frame % 100 == 0)
       for (const char* name : names) seen[frame][name] = QueryRun(name);
@@ -93,6 +93,7 @@ TEST_P(RunnerProgramTest, TheRunAnswersQueriesByNameWithWhatThePlayerSees) {
   EXPECT_EQ(early.at("money"), 0.0) << "a new player has no money";
   EXPECT_EQ(early.at("frames"), 99.0) << "asked before the hundredth frame";
   EXPECT_EQ(early.at("lives"), std::nullopt);
+  EXPECT_EQ(late.at("paused"), 0.0) << "the autoplay plays on";
   ASSERT_TRUE(late.at("volleys").has_value());
   EXPECT_GT(*late.at("volleys"), 0.0) << "the autoplay started the run and the gun fired";
   EXPECT_EQ(QueryRun("volleys"), std::nullopt) << "the run is over";

@@ -57,8 +57,27 @@ void RenderQueue::AddGlyph(const Texture& atlas, const glm::mat4& labelModel, gl
   items.back().uvRect = {uvMin, uvMax - uvMin};
 }
 
+bool RenderQueue::IsInView(const Mesh& mesh, const glm::mat4& model) const {
+  // Outside when every corner of the mesh's box lies beyond one and the same side of the clip volume.
+  const glm::mat4 toClip = view.viewProjection * model;
+  const glm::vec3 lo = mesh.GetBoundsMin(), hi = mesh.GetBoundsMax();
+  int beyond[6] = {0, 0, 0, 0, 0, 0};
+  for (int corner = 0; corner < 8; ++corner) {
+    const glm::vec4 c =
+        toClip * glm::vec4(corner & 1 ? hi.x : lo.x, corner & 2 ? hi.y : lo.y, corner & 4 ? hi.z : lo.z, 1);
+    beyond[0] += c.x < -c.w;
+    beyond[1] += c.x > c.w;
+    beyond[2] += c.y < -c.w;
+    beyond[3] += c.y > c.w;
+    beyond[4] += c.z < -c.w;
+    beyond[5] += c.z > c.w;
+  }
+  return std::none_of(std::begin(beyond), std::end(beyond), [](int count) { return count == 8; });
+}
+
 void RenderQueue::AddMesh(const Mesh& mesh, Material* const* materials, size_t materialCount, const glm::mat4& model,
                           const glm::vec4& uvOverride) {
+  if (!IsInView(mesh, model)) return;
   const auto& subMeshes = mesh.GetSubMeshes();
   for (size_t i = 0; i < subMeshes.size(); ++i) {
     if (subMeshes[i].indexCount == 0) continue;

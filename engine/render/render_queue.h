@@ -68,7 +68,8 @@ class RenderQueue {
   void Add(const DrawKey& key, const glm::mat4& model, const glm::vec4& color, const glm::vec4& emission = glm::vec4(0),
            const glm::vec3* sortPoint = nullptr);
   /// Every sub-mesh of `mesh` with the matching material of `materials` (the last one repeats;
-  /// null entries use the default material). Advances the materials' texture scroll.
+  /// null entries use the default material). Advances the materials' texture scroll. Nothing when the
+  /// mesh's box is wholly outside the view (behind the camera, past its far plane or off to a side).
   /// `uvOverride` as in DrawItem: one texture coordinate for the whole mesh, so that blocks cut from one
   /// textured model share one mesh and one batch.
   void AddMesh(const Mesh& mesh, Material* const* materials, size_t materialCount, const glm::mat4& model,
@@ -81,6 +82,9 @@ class RenderQueue {
 
   /// A box (world space) that casts a shadow on the ground this frame.
   void AddShadowCaster(const glm::vec3& boundsMin, const glm::vec3& boundsMax);
+
+  /// Whether any of `mesh`'s box under `model` may be seen from the view.
+  bool IsInView(const Mesh& mesh, const glm::mat4& model) const;
 
   std::vector<DrawItem>& Items() { return items; }
   struct ShadowCaster {

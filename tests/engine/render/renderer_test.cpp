@@ -59,7 +59,7 @@ TEST_F(RendererTest, EqualMeshAndStateShareOneInstancedBatch) {
   Material* red = NewMaterial({1, 0, 0, 1});
   Material* blue = NewMaterial({0, 0, 1, 1});
   Material* textured = NewMaterial({1, 1, 1, 1}, true);
-  for (int i = 0; i < 10; ++i) Add("Cube", red, {static_cast<float>(i), 0, 0});
+  for (int i = 0; i < 10; ++i) Add("Cube", red, {0.5f * static_cast<float>(i), 0, 0});  // all in view
   // Materials that differ only in colour still draw together: the colour is per instance.
   for (int i = 0; i < 5; ++i) Add("Cube", blue);
   for (int i = 0; i < 3; ++i) Add("Sphere", red);
@@ -126,6 +126,32 @@ TEST_F(RendererTest, LabelsOfOneFontShareOneBatchAfterTheOtherBlendedDraws) {
   EXPECT_EQ(stats.batches, 3) << "the quads, then one batch per font";
   EXPECT_EQ(stats.instances, 2 + glyphs) << "one instance per glyph";
   EXPECT_EQ(stats.triangles, 2 * Triangles(PrimitiveType::Quad) + 2 * glyphs);
+}
+
+TEST_F(RendererTest, MeshesWhollyOutsideTheViewAreNotDrawn) {
+  // The camera stands at z = -20 looking along +z.
+  Material* plain = NewMaterial({1, 1, 1, 1});
+  const struct {
+    const char* name;
+    glm::vec3 at;
+    glm::vec3 scale;
+    int drawn;
+  } cases[] = {
+      {"ahead", {0, 0, 0}, {1, 1, 1}, 1},
+      {"behind the camera", {0, 0, -25}, {1, 1, 1}, 0},
+      {"far off to the side", {200, 0, 0}, {1, 1, 1}, 0},
+      {"beyond the far plane", {0, 0, 5000}, {1, 1, 1}, 0},
+      {"its centre off to the side, its end in view", {30, 0, 0}, {58, 1, 1}, 1},
+      {"reaching from behind the camera into the view", {0, 0, -20}, {1, 1, 30}, 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    MeshRenderer* renderer = Add("Cube", plain, c.at);
+    renderer->GetTransform()->SetLocalScale(c.scale);
+    EXPECT_EQ(Draw().instances, c.drawn);
+    Destroy(renderer->GetGameObject());
+    Frames(1);
+  }
 }
 
 TEST_F(RendererTest, SpritesAndParticlesBatchPerTextureAndSystem) {

@@ -3,8 +3,8 @@
 // parked in the machine's barrel area; anything else (a voxel block) is only finished there.
 
 #include "engine/core/component.h"
-#include "engine/core/event.h"
 #include "engine/core/game_object.h"
+#include "engine/core/world.h"
 #include "shooting/barrel_area.h"
 
 namespace Corvale::Conveyor {
@@ -16,7 +16,7 @@ class ConveyorMachine : public Engine::Component {
   /// Raised with each object taken off.
   Engine::Event<Engine::GameObject*> onTransportableElementTriggered;
   /// Raised by any machine for each barrel pickup it takes off (the run report counts them).
-  static inline Engine::Event<> onPickupTaken;
+  static inline Engine::WorldEvent<> onPickupTaken;
 
   void Start() override;
   void OnTriggerEnter(Engine::Collider* other) override;

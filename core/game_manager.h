@@ -5,7 +5,7 @@
 #include <memory>
 
 #include "core/manager_base.h"
-#include "engine/core/event.h"
+#include "engine/core/world.h"
 
 class CorvaleConfig;
 
@@ -29,9 +29,9 @@ class GameManager : public ManagerBase<GameManager, GameState> {
 
   // Where the UI manager adds its steps: raised at the end of SetupStartLevel, at the end of a
   // LevelCompleted that finished the level, and in LevelFailed before its analytics event.
-  static inline Engine::Event<> onLevelSetUp;
-  static inline Engine::Event<> onLevelWon;
-  static inline Engine::Event<> onLevelLost;
+  static inline Engine::WorldEvent<> onLevelSetUp;
+  static inline Engine::WorldEvent<> onLevelWon;
+  static inline Engine::WorldEvent<> onLevelLost;
 
   GameManager();
   ~GameManager() override;

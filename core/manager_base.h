@@ -3,7 +3,7 @@
 // event whenever SetState is called. Each closed type has its own event.
 
 #include "core/singleton.h"
-#include "engine/core/event.h"
+#include "engine/core/world.h"
 
 namespace Managers {
 
@@ -21,7 +21,7 @@ class ManagerBase : public Corvale::Core::Singleton<T> {
     if (OnStateChange.HasHandlers()) OnStateChange.Raise();
   }
 
-  static inline Engine::Event<> OnStateChange;
+  static inline Engine::WorldEvent<> OnStateChange;
 
  protected:
   ManagerBase() = default;

@@ -15,12 +15,12 @@
 
 #include "engine/core/color.h"
 #include "engine/core/component.h"
-#include "engine/core/event.h"
 #include "engine/core/game_object.h"
 #include "engine/core/ref.h"
 #include "engine/core/routine.h"
 #include "engine/core/transform.h"
 #include "engine/core/wired_event.h"
+#include "engine/core/world.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/render/particle_system.h"
 #include "engine/render/skinned_mesh_renderer.h"
@@ -37,7 +37,7 @@ namespace CorvalePackages::IncrementalGate {
 class IncrementalGate : public Engine::Component, public Corvale::CorvaleShootSystem::IShootable {
  public:
   /// Raised when a passed gate applies its value to the player (the run report counts them).
-  static inline Engine::Event<> onGateTaken;
+  static inline Engine::WorldEvent<> onGateTaken;
   static constexpr float PUNCH_SCALE_MULTIPLIER = 1.075f;
   static constexpr float INCREMENT_COOLDOWN_SECONDS = 0.01f;
   static constexpr float BLOCKED_GATE_REMOVE_SECONDS = 2.0f;

@@ -4,10 +4,10 @@
 // money hidden inside (if any) jumps out onto the road. Cubes and enemies refine the hit and the death.
 
 #include "engine/core/component.h"
-#include "engine/core/event.h"
 #include "engine/core/game_object.h"
 #include "engine/core/ref.h"
 #include "engine/core/transform.h"
+#include "engine/core/world.h"
 #include "engine/physics/collider.h"
 #include "engine/render/text_mesh.h"
 #include "shooting/i_shootable.h"
@@ -15,7 +15,7 @@
 class CountObstacleBase : public Engine::Component, public Corvale::CorvaleShootSystem::IShootable {
  public:
   /// Raised once per obstacle, when its count reaches zero (the run report counts them).
-  static inline Engine::Event<> onObstacleBroken;
+  static inline Engine::WorldEvent<> onObstacleBroken;
 
   /// Never below 0.
   int health = 0;

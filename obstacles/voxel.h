@@ -12,9 +12,9 @@
 #include "conveyor/i_transportation_finished_listener.h"
 #include "conveyor/transportable_element.h"
 #include "engine/core/component.h"
-#include "engine/core/event.h"
 #include "engine/core/game_object.h"
 #include "engine/core/ref.h"
+#include "engine/core/world.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/collision.h"
 #include "engine/physics/rigidbody.h"
@@ -31,7 +31,7 @@ class Voxel : public Engine::Component,
               public Corvale::Conveyor::ITransportationFinishedListener {
  public:
   /// Raised by any block for each one knocked out of its wall (the run report counts them).
-  static inline Engine::Event<> onVoxelBroken;
+  static inline Engine::WorldEvent<> onVoxelBroken;
 
   Engine::Ref<VoxelData> voxelData;
   /// The label's object, first child of the health canvas; found on set-up.

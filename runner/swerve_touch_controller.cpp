@@ -137,14 +137,20 @@ void SwerveTouchController::RotateOnSwerve(glm::vec2 difVec) {
   if (!isRotatingEnableOnSwerve || !rotatingTr) return;
   const float targetYaw = difVec.x < 0 ? -rotateAmount : difVec.x > 0 ? rotateAmount : 0.0f;
   Engine::Tweens::Kill(rotatingTr, false);
-  const Engine::Ref<Engine::Transform> leaning = rotatingTr;
-  const float backSpeed = resetRotSpeed;
+  // Rebuilt on every drag frame: the callback holds one handle, which fits the callback's own storage.
   Engine::Tweens::LocalRotate(rotatingTr, {0.0f, targetYaw, 0.0f}, rotateSpeed)
       .SetSpeedBased()
       .SetEase(Engine::Ease::Linear)
-      .OnComplete([leaning, backSpeed] {
-        Engine::Tweens::LocalRotate(leaning, {0.0f, 0.0f, 0.0f}, backSpeed).SetSpeedBased().SetEase(Engine::Ease::Linear);
+      .OnComplete([self = Engine::Ref<SwerveTouchController>(this)] {
+        if (self) self->RotateBack();
       });
+}
+
+void SwerveTouchController::RotateBack() {
+  if (!rotatingTr) return;
+  Engine::Tweens::LocalRotate(rotatingTr, {0.0f, 0.0f, 0.0f}, resetRotSpeed)
+      .SetSpeedBased()
+      .SetEase(Engine::Ease::Linear);
 }
 
 void SwerveTouchController::SetClampTransforms(Engine::Transform* minClamp, Engine::Transform* maxClamp) {

@@ -88,6 +88,7 @@ class SwerveTouchController : public Corvale::Core::Singleton<SwerveTouchControl
   void EnableTouchControls();
   void ClampMovement();
   void RotateOnSwerve(glm::vec2 difVec);
+  void RotateBack();
   void TouchDetectionMovement(const Engine::PointerEventData& eventData);
   void OnLevelLoaded();
   void SetInitials();

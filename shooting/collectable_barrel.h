@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "engine/core/component.h"
-#include "engine/core/event.h"
 #include "engine/core/game_object.h"
 #include "engine/core/transform.h"
+#include "engine/core/world.h"
 #include "engine/render/text_mesh.h"
 #include "shooting/barrel.h"
 #include "shooting/i_shootable.h"
@@ -17,8 +17,8 @@
 class CollectableBarrel : public Engine::Component, public Corvale::CorvaleShootSystem::IShootable {
  public:
   /// Raised on a pickup's first hit, and when a pickup is mounted (the run report counts them).
-  static inline Engine::Event<> onPickupShot;
-  static inline Engine::Event<> onPickupMounted;
+  static inline Engine::WorldEvent<> onPickupShot;
+  static inline Engine::WorldEvent<> onPickupMounted;
 
   int barrelPower = 0;
   /// The highest power shots can give it.

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "core/singleton.h"
-#include "engine/core/event.h"
 #include "engine/core/game_object.h"
+#include "engine/core/world.h"
 #include "engine/physics/collider.h"
 #include "shooting/gun.h"
 #include "shooting/gun_state.h"
@@ -19,11 +19,11 @@ class GunController : public Corvale::Core::Singleton<GunController> {
   static inline const std::string WIDTH_CAPACITY_KEY = "widthCapacity";
   /// Raised on entering Playing once the runner moves, before the camera turns; the UI state follows it
   /// (the UI sits above the gun).
-  static inline Engine::Event<> onRunStarted;
+  static inline Engine::WorldEvent<> onRunStarted;
   /// Raised by SetGunLevelBar: the level text, bar and pictures follow the gun's experience and level.
-  static inline Engine::Event<GunController&, bool> onGunLevelBarChanged;
+  static inline Engine::WorldEvent<GunController&, bool> onGunLevelBarChanged;
   /// Raised by SetTotalPowerText: the label follows the held gun's total power.
-  static inline Engine::Event<GunController&, bool> onTotalPowerChanged;
+  static inline Engine::WorldEvent<GunController&, bool> onTotalPowerChanged;
 
   GunState currentState = GunState::Idle;
 

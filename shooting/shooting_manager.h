@@ -3,7 +3,7 @@
 // begins and changed by the gates the gun passes.
 
 #include "core/singleton.h"
-#include "engine/core/event.h"
+#include "engine/core/world.h"
 #include "shooting/shooting_data.h"
 
 class GunController;
@@ -11,7 +11,7 @@ class GunController;
 class ShootingManager : public Corvale::Core::Singleton<ShootingManager> {
  public:
   /// Raised when play begins; the gun controller raises it on entering Playing.
-  static inline Engine::Event<> onStartGame;
+  static inline Engine::WorldEvent<> onStartGame;
 
   Engine::Ref<ShootingData> shootingData;
   /// Told when the fire rate changes, so that the animation speeds up at once.

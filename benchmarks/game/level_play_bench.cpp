@@ -114,17 +114,13 @@ LevelRun PlayLevel(int number, bool gl) {
   long allocationsAtFrame = 0;
   Engine::World::CloneCounts clonesAtFrame;
   int frame = 0;
-  // The game's static events outlive the run: these handlers, which hold this call's locals, come off
-  // again when it ends, or the next run would call them into a stack frame that is gone.
-  const Engine::Delegate<> onStarted([&] { startedAt = Engine::Time::TimeAsDouble(); });
-  const Engine::Delegate<> onWon([&] { run.won = true; });
-  const Engine::Delegate<> onSetUp([&] { setUpThisFrame = true; });
+  // The game's static events start empty in every world, so these handlers never outlive the run.
   auto start = hooks.start;
   hooks.start = [&](Engine::World& world) {
     if (!start(world)) return false;
-    GunController::onRunStarted.Add(onStarted);
-    Managers::GameManager::onLevelWon.Add(onWon);
-    Managers::GameManager::onLevelSetUp.Add(onSetUp);
+    GunController::onRunStarted.Add([&] { startedAt = Engine::Time::TimeAsDouble(); });
+    Managers::GameManager::onLevelWon.Add([&] { run.won = true; });
+    Managers::GameManager::onLevelSetUp.Add([&] { setUpThisFrame = true; });
     return true;
   };
   auto play = hooks.beforeFrame;
@@ -179,9 +175,6 @@ LevelRun PlayLevel(int number, bool gl) {
     clonesAtFrame = world.GetCloneCounts();
   };
   if (Engine::RunGame(settings, hooks) != 0) Engine::Log::Error("level {}: the run failed", number);
-  GunController::onRunStarted.Remove(onStarted);
-  Managers::GameManager::onLevelWon.Remove(onWon);
-  Managers::GameManager::onLevelSetUp.Remove(onSetUp);
   run.gameSeconds = Engine::Time::TimeAsDouble();
   Engine::ResetServices();
   Engine::KeyValueStore::Current().Close();

@@ -8,6 +8,22 @@
 #include "engine/core/world.h"
 
 namespace Engine {
+namespace {
+
+// One-shot sources are clones of one template per world: once the first have played out, the next are
+// made in their storage (a volley's sound costs no heap work).
+Ref<GameObject> oneShotTemplate;
+[[maybe_unused]] const bool resetRegistered = World::AddStartupHook([] { oneShotTemplate = {}; });
+
+GameObject& OneShotTemplate() {
+  if (GameObject* made = oneShotTemplate.Get()) return *made;
+  GameObject* made = GameObject::CreateTemplate("One shot audio");
+  made->AddComponent<AudioSource>();
+  oneShotTemplate = made;
+  return *made;
+}
+
+}  // namespace
 
 REFLECT_TYPE(AudioSource) {
   type.Field("clip", &AudioSource::clip)
@@ -60,9 +76,8 @@ void AudioSource::PlayClipAtPoint(AudioClip* clip, const glm::vec3& position, fl
     Log::Warning("PlayClipAtPoint was given no clip");
     return;
   }
-  GameObject* object = GameObject::Create("One shot audio");
-  object->GetTransform()->SetPosition(position);
-  auto* source = object->AddComponent<AudioSource>();
+  GameObject* object = World::Current().Instantiate(OneShotTemplate(), position, glm::quat(1, 0, 0, 0));
+  auto* source = object->GetComponent<AudioSource>();
   source->clip = clip;
   source->volume = volume;
   source->Play();

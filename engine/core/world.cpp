@@ -15,8 +15,8 @@ namespace {
 
 World* current = nullptr;
 
-std::vector<void (*)()>& StartupHooks() {
-  static std::vector<void (*)()> hooks;
+std::vector<std::function<void()>>& StartupHooks() {
+  static std::vector<std::function<void()>> hooks;
   return hooks;
 }
 
@@ -34,8 +34,8 @@ void Guarded(const Component& component, const char* hook, F&& call) {
 
 }  // namespace
 
-bool World::AddStartupHook(void (*hook)()) {
-  StartupHooks().push_back(hook);
+bool World::AddStartupHook(std::function<void()> hook) {
+  StartupHooks().push_back(std::move(hook));
   return true;
 }
 
@@ -44,7 +44,7 @@ World::World() {
   current = this;
   TimeState::Current() = TimeState{};
   FrameProfiler::Reset();
-  for (auto hook : StartupHooks()) hook();
+  for (const auto& hook : StartupHooks()) hook();
 }
 
 World::~World() {
@@ -415,7 +415,8 @@ bool World::IsInvoking(const Component& owner, std::string_view method) const {
 void World::RunInvokes() {
   const double now = TimeState::Current().time;
   // Due calls are taken out first: a call may invoke or cancel others.
-  std::vector<InvokeEntry> due;
+  std::vector<InvokeEntry>& due = dueInvokes;
+  due.clear();
   for (size_t i = 0; i < invokes.size();) {
     if (!invokes[i].owner) {
       invokes.erase(invokes.begin() + static_cast<std::ptrdiff_t>(i));

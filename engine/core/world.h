@@ -53,7 +53,7 @@ class World {
  public:
   /// Registers a function that runs each time a world starts (before anything is built in it), for
   /// statics that must begin empty in every run, such as stored singleton instances.
-  static bool AddStartupHook(void (*hook)());
+  static bool AddStartupHook(std::function<void()> hook);
 
   World();
   ~World();
@@ -219,6 +219,7 @@ class World {
   uint64_t nextRoutineId = 1;
   int routineDepth = 0;
   std::vector<InvokeEntry> invokes;
+  std::vector<InvokeEntry> dueInvokes;  ///< this frame's due calls; the frame's walk is never nested
 
   std::vector<SceneEntry> buildScenes;
   int activeScene = -1;
@@ -228,6 +229,16 @@ class World {
   std::vector<Subsystem*> orderedSubsystems;
   bool quitRequested = false;
   bool quitCalled = false;
+};
+
+/// A static event whose handlers belong to the running world: it starts empty in every world, so that
+/// a handler left by an earlier one (a test's or a benchmark's, into a frame that is gone) is never called.
+template <class... Args>
+class WorldEvent : public Event<Args...> {
+ public:
+  WorldEvent() {
+    World::AddStartupHook([this] { this->Clear(); });
+  }
 };
 
 // Free functions in the style game code expects.

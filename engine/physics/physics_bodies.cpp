@@ -153,17 +153,34 @@ uint32_t PhysicsImpl::AllocateSlot(Collider& collider) {
 PhysicsBody* PhysicsImpl::BodyFor(GameObject& object, bool create) {
   if (auto it = byObject.find(&object); it != byObject.end()) return it->second;
   if (!create) return nullptr;
-  auto body = std::make_unique<PhysicsBody>();
+  std::unique_ptr<PhysicsBody> body;
+  if (spareBodies.empty()) {
+    body = std::make_unique<PhysicsBody>();
+    body->solid.body = body.get();
+    body->trigger.body = body.get();
+    body->trigger.trigger = true;
+  } else {
+    body = std::move(spareBodies.back());
+    spareBodies.pop_back();
+  }
   body->gameObject = &object;
   body->transform = object.GetTransform();
-  body->solid.body = body.get();
-  body->trigger.body = body.get();
-  body->trigger.trigger = true;
+  body->stamp = 0;
+  body->layer = 0;
+  body->scale = glm::vec3(1.0f);
   body->serial = ++nextSerial;
   body->index = bodies.size();
   PhysicsBody* made = body.get();
   bodies.push_back(std::move(body));
-  byObject.emplace(&object, made);
+  if (spareNodes.empty()) {
+    byObject.emplace(&object, made);
+  } else {
+    auto node = std::move(spareNodes.back());
+    spareNodes.pop_back();
+    node.key() = &object;
+    node.mapped() = made;
+    byObject.insert(std::move(node));
+  }
   return made;
 }
 
@@ -173,13 +190,24 @@ void PhysicsImpl::DestroyBody(PhysicsBody& body) {
     part->Clear();
   }
   if (body.rigidbody) body.rigidbody->body = nullptr;
-  byObject.erase(body.gameObject);
+  auto node = byObject.extract(body.gameObject);
   const size_t index = body.index;
+  std::unique_ptr<PhysicsBody> gone = std::move(bodies[index]);
   if (index + 1 != bodies.size()) {
     bodies[index] = std::move(bodies.back());
     bodies[index]->index = index;
   }
   bodies.pop_back();
+  // Shots and effects come and go all the time: their bodies and map entries are kept, lists and all,
+  // for the next ones, so that a steady stream of them costs the heap nothing.
+  if (spareBodies.size() < SPARE_BODIES_AT_MOST) {
+    gone->gameObject = nullptr;
+    gone->transform = nullptr;
+    gone->rigidbody = nullptr;
+    gone->colliders.clear();
+    spareBodies.push_back(std::move(gone));
+  }
+  if (!node.empty() && spareNodes.size() < SPARE_BODIES_AT_MOST) spareNodes.push_back(std::move(node));
 }
 
 void PhysicsImpl::Rebuild(PhysicsBody& body) {

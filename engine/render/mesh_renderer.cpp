@@ -3,6 +3,7 @@
 #include <glm/common.hpp>
 #include <limits>
 
+#include "engine/core/buffer_pool.h"
 #include "engine/core/game_object.h"
 #include "engine/render/mesh.h"
 #include "engine/render/mesh_filter.h"
@@ -13,7 +14,14 @@ REFLECT_TYPE(MeshRenderer) {
   type.Field("sharedMaterials", &MeshRenderer::sharedMaterials).Field("castShadows", &MeshRenderer::castShadows);
 }
 
-MeshRenderer::~MeshRenderer() = default;
+// Shots and effects made all the time keep their renderers' lists in reused storage.
+MeshRenderer::MeshRenderer()
+    : sharedMaterials(BufferPool<Ref<Material>>::Take()), drawnMaterials(BufferPool<Material*>::Take()) {}
+
+MeshRenderer::~MeshRenderer() {
+  BufferPool<Ref<Material>>::Give(sharedMaterials);
+  BufferPool<Material*>::Give(drawnMaterials);
+}
 
 Material* MeshRenderer::GetSharedMaterial() const {
   return sharedMaterials.empty() ? nullptr : sharedMaterials[0].Get();

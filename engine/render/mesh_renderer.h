@@ -23,7 +23,7 @@ class Mesh;
 
 class MeshRenderer : public Drawable {
  public:
-  MeshRenderer() = default;
+  MeshRenderer();
   ~MeshRenderer() override;
 
   std::vector<Ref<Material>> sharedMaterials;

@@ -5,6 +5,7 @@
 #include <glm/geometric.hpp>
 #include <glm/gtc/constants.hpp>
 
+#include "engine/core/buffer_pool.h"
 #include "engine/core/game_object.h"
 #include "engine/core/time.h"
 #include "engine/core/world.h"
@@ -47,13 +48,17 @@ namespace {
 constexpr float GRAVITY = 9.81f;
 }
 
-ParticleSystem::ParticleSystem() {
+// Effects made all the time keep their bursts and particles in reused storage.
+ParticleSystem::ParticleSystem() : bursts(BufferPool<ParticleBurst>::Take()), particles(BufferPool<Particle>::Take()) {
   // Each system draws its own numbers so that effects never shift the game's seeded sequence.
   static uint64_t systems = 0;
   randomState = 0x9E3779B97F4A7C15ull * (++systems) | 1;
 }
 
-ParticleSystem::~ParticleSystem() = default;
+ParticleSystem::~ParticleSystem() {
+  BufferPool<ParticleBurst>::Give(bursts);
+  BufferPool<Particle>::Give(particles);
+}
 
 float ParticleSystem::NextRandom() {
   randomState ^= randomState << 13;

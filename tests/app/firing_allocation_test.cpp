@@ -58,12 +58,10 @@ SteadyPlay PlayFirstLevelToItsEnd() {
   double startedAt = -1;
   long allocationsAtFrame = 0;
   Engine::World::CloneCounts clonesAtStart;
-  // The game's static events outlive the run, so the handler holding this call's locals comes off after it.
-  const Engine::Delegate<> onStarted([&] { startedAt = Engine::Time::TimeAsDouble(); });
   auto start = hooks.start;
   hooks.start = [&](Engine::World& world) {
     if (!start(world)) return false;
-    GunController::onRunStarted.Add(onStarted);
+    GunController::onRunStarted.Add([&] { startedAt = Engine::Time::TimeAsDouble(); });
     return true;
   };
   auto bot = hooks.beforeFrame;
@@ -87,7 +85,6 @@ SteadyPlay PlayFirstLevelToItsEnd() {
     allocationsAtFrame = Engine::AllocationCount();
   };
   EXPECT_EQ(Engine::RunGame(settings, hooks), 0);
-  GunController::onRunStarted.Remove(onStarted);
   Engine::ResetServices();
   Engine::KeyValueStore::Current().Close();
   fs::remove_all(dataDir);
@@ -106,9 +103,11 @@ TEST(FiringAllocationTest, SteadyFiringOnTheFirstLevelMakesItsClonesInReusedStor
   // Fresh storage is left for the first clone of an effect met on the road, and for more shots or
   // effects at once than ever before (a grown gun, a wall breaking up); the rest is reused.
   EXPECT_GE(play.clones.reused, play.clones.made * 3 / 4);
-  // A fresh shot alone takes a dozen allocations and a volley of hits as many again; what is left comes
-  // from components that fill lists of their own as they start (materials, particles, physics bodies).
-  EXPECT_LT(play.allocations, 2 * play.frames);
+  // A fresh shot alone takes a dozen allocations and a volley of hits as many again. What is left comes
+  // from the clones that a stretch needs more of at once than ever before (each fresh one asks the heap
+  // for its objects, components and lists), from a shot's own material for its colour, and from a few
+  // callbacks too large for a std::function's own storage.
+  EXPECT_LT(play.allocations, play.frames);
 }
 
 }  // namespace

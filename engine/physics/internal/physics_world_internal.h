@@ -211,6 +211,10 @@ struct PhysicsImpl {
 
   std::vector<std::unique_ptr<PhysicsBody>> bodies;
   std::unordered_map<const GameObject*, PhysicsBody*> byObject;
+  /// Destroyed bodies and their map entries, kept with their storage for the next bodies made.
+  static constexpr size_t SPARE_BODIES_AT_MOST = 256;
+  std::vector<std::unique_ptr<PhysicsBody>> spareBodies;
+  std::vector<std::unordered_map<const GameObject*, PhysicsBody*>::node_type> spareNodes;
   uint64_t nextSerial = 0;
   std::vector<Collider*> slots{nullptr};  ///< slot 0 is never used
   std::vector<uint32_t> freeSlots;

@@ -1,4 +1,5 @@
-// Which handlers a raise calls when handlers change the event while it runs, nested raises included.
+// Which handlers a raise calls when handlers change the event while it runs, nested raises included;
+// and the static events that every world starts empty.
 
 #include "engine/core/event.h"
 
@@ -8,6 +9,8 @@
 #include <stdexcept>
 #include <string>
 #include <vector>
+
+#include "engine/core/world.h"
 
 namespace Engine {
 namespace {
@@ -137,6 +140,24 @@ TEST(EventTest, CountsOnlyLiveHandlersAndRecoversFromAThrowingHandler) {
   EXPECT_FALSE(event.Remove(second)) << "removed once already";
   EXPECT_THROW(event.Raise(), std::runtime_error);
   EXPECT_EQ(calls, 2) << "the removed handler is gone once the failed raise has ended";
+}
+
+WorldEvent<int> worldScoped;
+
+TEST(WorldEventTest, AWorldStartsWithoutTheHandlersOfTheWorldBefore) {
+  int calls = 0;
+  {
+    World first;
+    worldScoped.Add([&](int) { ++calls; });
+    worldScoped.Raise(1);
+  }
+  // The handler above holds this test's locals: a later world must not reach them, nor one added before it.
+  worldScoped.Add([&](int) { calls += 100; });
+  World second;
+  EXPECT_FALSE(worldScoped.HasHandlers());
+  worldScoped.Add([&](int) { calls += 10; });
+  worldScoped.Raise(2);
+  EXPECT_EQ(calls, 11);
 }
 
 }  // namespace

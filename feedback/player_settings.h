@@ -3,7 +3,7 @@
 // and "VibrationsEnabled" (both on when never set). Every sound and haptic reads them when it plays, so a
 // change applies at once; the event tells the long-running ones (the music) to follow.
 
-#include "engine/core/event.h"
+#include "engine/core/world.h"
 
 class PlayerSettings {
  public:
@@ -13,5 +13,5 @@ class PlayerSettings {
   static void SetVibrationsEnabled(bool enabled);
 
   /// Raised after either switch is written.
-  static inline Engine::Event<> onChanged;
+  static inline Engine::WorldEvent<> onChanged;
 };

@@ -186,6 +186,7 @@ class KeyValueStore::Impl {
   }
 
   void Close() {
+    ++changes;
     select.reset();
     has.reset();
     upsert.reset();
@@ -266,6 +267,7 @@ class KeyValueStore::Impl {
   template <class BindValue>
   bool Write(std::string_view key, StoredType type, BindValue bindValue) {
     if (!Ready("write", key)) return false;
+    ++changes;
     StatementUse use(upsert.get());
     int result = BindText(use.statement, 1, key);
     if (result == SQLITE_OK) result = sqlite3_bind_int(use.statement, 2, static_cast<int>(type));
@@ -283,6 +285,7 @@ class KeyValueStore::Impl {
 
   sqlite3* db = nullptr;
   std::string path;
+  uint64_t changes = 0;
   bool writeAhead = false;
   Statement select;
   Statement has;
@@ -454,6 +457,8 @@ bool KeyValueStore::IsOpen() const { return impl->db != nullptr; }
 
 std::string KeyValueStore::Path() const { return impl->path; }
 
+uint64_t KeyValueStore::ChangeCount() const { return impl->changes; }
+
 int KeyValueStore::GetInt(std::string_view key, int defaultValue, const ValueRange* range) const {
   if (!impl->Ready("read", key)) return defaultValue;
   StatementUse use(impl->select.get());
@@ -574,6 +579,7 @@ bool KeyValueStore::HasKey(std::string_view key) const {
 
 bool KeyValueStore::DeleteAll() {
   if (!impl->Ready("delete", "every key")) return false;
+  ++impl->changes;
   StatementUse use(impl->erase.get());
   if (sqlite3_step(use.statement) == SQLITE_DONE) {
     Persist();

@@ -4,6 +4,7 @@
 // A store is used from one thread (the main loop); nothing here throws.
 
 #include <concepts>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -47,6 +48,9 @@ class KeyValueStore {
   bool IsOpen() const;
   /// Absolute path of the open file, ":memory:" for an in-memory store, empty when closed.
   std::string Path() const;
+  /// Grows with every write, delete-all, open and close (whether or not it succeeded): a reader that
+  /// keeps a value it read needs to read it again only once this has moved.
+  uint64_t ChangeCount() const;
 
   /// The stored value, or `defaultValue` when the key is missing (silently) or holds another type (logged).
   /// A number outside `range` (when null: the range declared for the key, if any) is logged with its key

@@ -99,6 +99,7 @@ Component* GameObject::Attach(Component* component, const TypeInfo& type) {
   component->type = &type;
   component->typeSlot = type.index;
   components.emplace_back(component);
+  componentHooks |= type.hooks;
   if (activeInHierarchy) World::Current().ActivateComponent(*component);
   return component;
 }

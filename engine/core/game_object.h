@@ -69,6 +69,9 @@ class GameObject final : public Object {
   void Wake();
   /// Queued for destruction at the end of the frame.
   bool IsDestroyRequested() const { return destroyRequested; }
+  /// Whether a component here overrides a contact callback (OnTrigger*, OnCollision*): the physics
+  /// reports a trigger's overlaps only where one side can hear them.
+  bool HasContactListener() const { return (componentHooks & HookContacts) != 0; }
 
   template <class T>
   T* AddComponent() {
@@ -170,6 +173,7 @@ class GameObject final : public Object {
   bool destroyRequested = false;
   size_t objectSlot = 0;  ///< index in the world's creation-order list
   ObjectId clonedFrom;    ///< on a clone's root: the template it was made from, whose spares may take it back
+  uint32_t componentHooks = 0;                         ///< the hooks (HookBits) of every component here, or-ed
   Transform* transform = nullptr;                      ///< owned by components[0]
   std::vector<std::unique_ptr<Component>> components;  ///< in the order added; [0] is the transform
 };

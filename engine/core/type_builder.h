@@ -55,6 +55,8 @@ namespace Engine {
 
 class Asset;
 class Component;
+class Collider;
+struct Collision;
 class GameObject;
 class TypeInfo;
 class WiredEventBase;
@@ -128,7 +130,7 @@ using MethodArg = std::variant<std::monostate, bool, int, float, std::string, Re
 enum class TypeCategory { Component, Asset, Struct, Object };
 
 /// Lifecycle hooks a component type overrides; the engine only schedules what a type has.
-enum HookBits : uint32_t { HookUpdate = 1, HookFixedUpdate = 2, HookLateUpdate = 4 };
+enum HookBits : uint32_t { HookUpdate = 1, HookFixedUpdate = 2, HookLateUpdate = 4, HookContacts = 8 };
 
 template <class T>
 class TypeBuilder;
@@ -169,6 +171,15 @@ TypeInfo& TypeOf() {
       hooks = own(std::is_same_v<decltype(&T::Update), void (Component::*)()>, HookUpdate) |
               own(std::is_same_v<decltype(&T::FixedUpdate), void (Component::*)()>, HookFixedUpdate) |
               own(std::is_same_v<decltype(&T::LateUpdate), void (Component::*)()>, HookLateUpdate);
+      using TriggerHook = void (Component::*)(Collider*);
+      using CollisionHook = void (Component::*)(const Collision&);
+      const bool inheritsContacts = std::is_same_v<decltype(&T::OnTriggerEnter), TriggerHook> &&
+                                    std::is_same_v<decltype(&T::OnTriggerStay), TriggerHook> &&
+                                    std::is_same_v<decltype(&T::OnTriggerExit), TriggerHook> &&
+                                    std::is_same_v<decltype(&T::OnCollisionEnter), CollisionHook> &&
+                                    std::is_same_v<decltype(&T::OnCollisionStay), CollisionHook> &&
+                                    std::is_same_v<decltype(&T::OnCollisionExit), CollisionHook>;
+      hooks |= own(inheritsContacts, HookContacts);
     }
     Object* (*create)() = nullptr;
     Object* (*renew)(Object*) = nullptr;

@@ -88,23 +88,27 @@ void World::Unregister(GameObject* object) {
 void World::AddSubsystem(std::type_index type, std::unique_ptr<Subsystem> system) {
   Subsystem* raw = system.get();
   subsystems.emplace(type, std::move(system));
-  orderedSubsystems.insert(std::upper_bound(orderedSubsystems.begin(), orderedSubsystems.end(), raw,
-                                            [](Subsystem* a, Subsystem* b) { return a->Order() < b->Order(); }),
-                           raw);
+  const auto at = std::upper_bound(orderedSubsystems.begin(), orderedSubsystems.end(), raw,
+                                   [](Subsystem* a, Subsystem* b) { return a->Order() < b->Order(); });
+  orderedPhases.insert(orderedPhases.begin() + (at - orderedSubsystems.begin()), FrameProfiler::PhaseOf(type));
+  orderedSubsystems.insert(at, raw);
 }
 
 template <class Hook>
 void World::RunSubsystems(Hook hook) {
+  // Each hook runs five times a frame for every subsystem, most of them doing nothing: the clock is read
+  // once where a run of subsystems of one phase ends, not twice around each.
+  auto runStart = std::chrono::steady_clock::now();
   for (size_t i = 0; i < orderedSubsystems.size(); ++i) {
-    Subsystem& system = *orderedSubsystems[i];
-    const auto start = std::chrono::steady_clock::now();
     try {
-      hook(system);
+      hook(*orderedSubsystems[i]);
     } catch (const std::exception& e) {
       Log::Error("engine subsystem threw: {}", e.what());
     }
-    FrameProfiler::Add(FrameProfiler::PhaseOf(typeid(system)),
-                       std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    if (i + 1 < orderedSubsystems.size() && orderedPhases[i + 1] == orderedPhases[i]) continue;
+    const auto now = std::chrono::steady_clock::now();
+    FrameProfiler::Add(orderedPhases[i], std::chrono::duration<double>(now - runStart).count());
+    runStart = now;
   }
 }
 
@@ -506,6 +510,8 @@ void World::DestroyComponentNow(Component& component) {
   auto it = std::find_if(owner.components.begin(), owner.components.end(),
                          [&](const std::unique_ptr<Component>& c) { return c.get() == &component; });
   if (it != owner.components.end()) owner.components.erase(it);
+  owner.componentHooks = 0;
+  for (const auto& left : owner.components) owner.componentHooks |= left->GetType().hooks;
 }
 
 void World::DestroyTree(GameObject& root) {

@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "engine/core/event.h"
+#include "engine/core/frame_profile.h"
 #include "engine/core/game_object.h"
 #include "engine/core/routine.h"
 #include "engine/core/time.h"
@@ -227,6 +228,7 @@ class World {
 
   std::unordered_map<std::type_index, std::unique_ptr<Subsystem>> subsystems;
   std::vector<Subsystem*> orderedSubsystems;
+  std::vector<FramePhase> orderedPhases;  ///< the profiler's phase of each, beside orderedSubsystems
   bool quitRequested = false;
   bool quitCalled = false;
 };

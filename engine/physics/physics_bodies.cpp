@@ -78,7 +78,8 @@ bool PhysicsImpl::PairAllowed(const btCollisionObject& a, const btCollisionObjec
 }
 
 bool PhysicsImpl::SweepLooksFor(const btCollisionObject& mover, const btCollisionObject& other) {
-  return ((mover.getUserIndex() | other.getUserIndex()) & PartBits::TRIGGER) != 0 && PairAllowed(mover, other);
+  const int either = mover.getUserIndex() | other.getUserIndex();
+  return (either & PartBits::TRIGGER) != 0 && (either & PartBits::LISTENS) != 0 && PairAllowed(mover, other);
 }
 
 void PhysicsImpl::StoreBits(const PhysicsBody& body, BodyPart& part) {
@@ -86,6 +87,7 @@ void PhysicsImpl::StoreBits(const PhysicsBody& body, BodyPart& part) {
   if (part.trigger) bits |= PartBits::TRIGGER;
   if (part.dynamic) bits |= PartBits::DYNAMIC;
   if (!part.colliders.empty()) bits |= PartBits::SHAPED;
+  if (body.listens) bits |= PartBits::LISTENS;
   part.object->setUserIndex(bits);
   part.object->setUserIndex2(static_cast<int>(static_cast<uint32_t>(body.serial)));
   part.object->setUserIndex3(static_cast<int>(static_cast<uint32_t>(body.serial >> 32)));
@@ -237,6 +239,7 @@ void PhysicsImpl::Rebuild(PhysicsBody& body) {
 
   body.stamp = body.transform->GetChangeStamp();
   body.layer = body.gameObject->GetLayer();
+  body.listens = body.gameObject->HasContactListener();
   body.scale = body.transform->GetLossyScale();
   for (BodyPart* part : {&body.solid, &body.trigger})
     if (!part->colliders.empty() || part->main) BuildPart(body, *part);
@@ -341,6 +344,12 @@ void PhysicsImpl::Sync(bool forStep) {
           StoreBits(body, *part);
           world.refreshBroadphaseProxy(part->object.get());
         }
+    }
+    // A listener added or removed since: the trigger pairs it decides are looked at again from this step.
+    if (const bool listens = body.gameObject->HasContactListener(); listens != body.listens) {
+      body.listens = listens;
+      for (BodyPart* part : {&body.solid, &body.trigger})
+        if (part->object) StoreBits(body, *part);
     }
     const uint64_t stamp = body.transform->GetChangeStamp();
     if (stamp != body.stamp) {

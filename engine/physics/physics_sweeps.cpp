@@ -122,10 +122,12 @@ void PhysicsImpl::NearCallback(btBroadphasePair& pair, btCollisionDispatcher& di
   const auto& a = *static_cast<const btCollisionObject*>(pair.m_pProxy0->m_clientObject);
   const auto& b = *static_cast<const btCollisionObject*>(pair.m_pProxy1->m_clientObject);
   const int bitsA = a.getUserIndex(), bitsB = b.getUserIndex();
-  // A trigger pair whose bounds at the end pose do not meet can find nothing, and a trigger keeps no
-  // points from earlier steps: such pairs (all a swept trigger passed, and those the broadphase has yet
-  // to drop) skip the narrow phase. Solid pairs always run it, so that Bullet retires their points.
+  // A trigger pair that no component on either side can hear, or whose bounds at the end pose do not
+  // meet, can report nothing, and a trigger keeps no points from earlier steps: such pairs (all a swept
+  // trigger passed, and those the broadphase has yet to drop) skip the narrow phase. Solid pairs always
+  // run it, so that Bullet retires their points.
   if (bitsA >= 0 && bitsB >= 0 && ((bitsA | bitsB) & PartBits::TRIGGER) != 0) {
+    if (((bitsA | bitsB) & PartBits::LISTENS) == 0) return;
     btVector3 lowA, highA, lowB, highB;
     EndBounds(a, lowA, highA);
     EndBounds(b, lowB, highB);

@@ -2,10 +2,12 @@
 // the same states; a changed replay names the first checkpoint that differs; a replay that cannot be
 // used is refused in one line.
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -104,9 +106,22 @@ TEST_F(ReplayTest, AReplayTakesThePicturesAskedOfItAndStillMatches) {
 
 TEST_F(ReplayTest, AReplayOfOtherInputNamesTheFirstCheckpointThatDiffers) {
   json replay = ReadRecorded();
+  // The recording took the machine's frame times, so how many frames the bot's start tap came after
+  // depends on how fast the game ran: the first checkpoint past that tap is the first that can differ.
+  int64_t tapped = -1;
+  for (const json& event : replay["input"])
+    if (event["event"] == "PointerUp") {
+      tapped = event["frame"].get<int64_t>();
+      break;
+    }
+  ASSERT_GE(tapped, 0) << "the bot should have tapped to start";
+  const int64_t checkpoint = (tapped + 1) / 180 * 180 + 180;
+  ASSERT_LT(checkpoint, 400) << "the start tap at frame " << tapped << " should come before the last checkpoint";
   replay["input"] = json::array();  // nobody taps to start: the gun never leaves the start
   EXPECT_EQ(Play(Changed(replay)), 1);
-  EXPECT_TRUE(log.Contains("replay differs at the checkpoint after frame 180", Engine::LogLevel::Error));
+  EXPECT_TRUE(
+      log.Contains(fmt::format("replay differs at the checkpoint after frame {}", checkpoint), Engine::LogLevel::Error))
+      << "the start tap came at frame " << tapped;
 }
 
 TEST_F(ReplayTest, AReplayThatCannotBeUsedIsRefused) {

@@ -20,7 +20,8 @@
 // whose move left its bounds (a force changed its course within the step) queries the broadphase itself.
 // Trigger pairs keep no contact points from one step to the next, so the longer-lived pairs that wide
 // bounds make cannot report an overlap that has ended; and a trigger pair whose bounds at the end pose do
-// not meet skips the narrow phase altogether.
+// not meet skips the narrow phase altogether, as does one where neither object has a component that
+// could hear it (a zone lying on the road: most of a level's trigger pairs).
 
 #include <btBulletDynamicsCommon.h>
 
@@ -48,6 +49,7 @@ struct PartBits {
   static constexpr int SHAPED = 1 << 7;  ///< has colliders
   static constexpr int SWEPT = 1 << 8;   ///< swept this step, its candidates in the pair cache
   static constexpr int ROUSED = 1 << 9;  ///< asleep until code moved it this step
+  static constexpr int LISTENS = 1 << 10;  ///< its object has a component that hears contacts
 };
 
 struct BodyPart {
@@ -85,6 +87,7 @@ struct PhysicsBody {
   uint64_t stamp = 0;
   uint64_t serial = 0;  ///< tells the parts of different bodies apart inside Bullet
   int layer = 0;
+  bool listens = false;  ///< the object's HasContactListener() as the parts' bits hold it
   glm::vec3 scale{1.0f};
   size_t index = 0;  ///< in PhysicsImpl::bodies
 

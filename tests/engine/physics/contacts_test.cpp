@@ -79,6 +79,34 @@ INSTANTIATE_TEST_SUITE_P(
                       MoverCase{"SlowDynamicBodyByVelocity", MoverKind::DynamicBodyByVelocity, 0.1f, 14}),
     CaseName());
 
+// A trigger pair that nothing on either side can hear skips the narrow phase; a listener that comes later
+// to either side hears the overlap from the next step, as though it had been there all along.
+struct LateListenerCase {
+  const char* name;
+  bool onTrigger;  ///< the listener comes to the trigger's object, else to the mover's
+};
+
+class LateListener : public PhysicsTest, public ::testing::WithParamInterface<LateListenerCase> {};
+
+TEST_P(LateListener, HearsAnOverlapThatBeganBeforeItCame) {
+  GameObject* gate = Object("gate", {0, 0, 0});
+  Box(gate, {1, 1, 1}, true);
+  GameObject* mover = MakeMover(MoverKind::KinematicBody, {0.2f, 0, 0}, 0.25f, 0);
+  Steps(3);
+  ContactRecorder* heard = Record(GetParam().onTrigger ? gate : mover);
+  Steps(2);
+  EXPECT_EQ(heard->enters, 1);
+  EXPECT_EQ(heard->stays, 1);
+  mover->GetTransform()->SetPosition({5, 0, 0});
+  Steps(1);
+  EXPECT_EQ(heard->exits, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sides, LateListener,
+                         ::testing::Values(LateListenerCase{"OnTheTrigger", true},
+                                           LateListenerCase{"OnTheMover", false}),
+                         CaseName());
+
 // ---- pairs at rest ------------------------------------------------------------------------------------
 
 enum class RestKind { StillTriggerAndCollider, StillTriggerAndKinematicBody, BodyAtRestOnAFloorInsideATrigger };

@@ -132,8 +132,8 @@ void LookAhead(const Engine::Transform& gun, float lookAhead, std::vector<Sighti
     eyes.Add(*pickup->GetGameObject(), SightKind::Pickup, ShownNumber(pickup->barrelPowerText.Get()).value_or(0));
   for (Voxel* block : road.blocks) {
     // A block knocked out of its wall lies on the road or rides the belt; it stops nothing.
-    if (block->isCollectEnabled) continue;
-    const Engine::GameObject* label = block->healthText.Get();
+    if (block->IsCollectEnabled()) continue;
+    const Engine::GameObject* label = block->GetHealthText();
     eyes.Add(*block->GetGameObject(), SightKind::Wall,
              ShownNumber(label ? label->GetComponent<Engine::TextMesh>() : nullptr).value_or(0));
   }

@@ -21,19 +21,6 @@
 
 REFLECT_TYPE(Voxel) {
   type.Field("voxelData", &Voxel::voxelData)
-      .Field("healthText", &Voxel::healthText)
-      .Field("voxelHealth", &Voxel::voxelHealth)
-      .Field("minForce", &Voxel::minForce)
-      .Field("maxForce", &Voxel::maxForce)
-      .Field("depthForce", &Voxel::depthForce)
-      .Field("moveToConveyorDelay", &Voxel::moveToConveyorDelay)
-      .Field("voxelVerticalPositionLimit", &Voxel::voxelVerticalPositionLimit)
-      .Field("isCollectEnabled", &Voxel::isCollectEnabled)
-      .Field("rb", &Voxel::rb)
-      .Field("boxCollider", &Voxel::boxCollider)
-      .Field("healthCanvas", &Voxel::healthCanvas)
-      .Field("transportableElement", &Voxel::transportableElement)
-      .Field("voxelGroup", &Voxel::voxelGroup)
       .Method("MoveToConveyor", &Voxel::MoveToConveyor)
       .Method("TransportableFinished", &Voxel::TransportableFinished);
 }

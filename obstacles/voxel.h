@@ -34,22 +34,6 @@ class Voxel : public Engine::Component,
   static inline Engine::WorldEvent<> onVoxelBroken;
 
   Engine::Ref<VoxelData> voxelData;
-  /// The label's object, first child of the health canvas; found on set-up.
-  Engine::Ref<Engine::GameObject> healthText;
-  int voxelHealth = 0;
-  int minForce = 0;
-  int maxForce = 0;
-  float depthForce = 0;
-  float moveToConveyorDelay = 0;
-  float voxelVerticalPositionLimit = 0;
-  /// Set once the block has been shot out of the wall.
-  bool isCollectEnabled = false;
-  Engine::Ref<Engine::Rigidbody> rb;
-  Engine::Ref<Engine::BoxCollider> boxCollider;
-  /// The first child, holding the label; found on set-up.
-  Engine::Ref<Engine::GameObject> healthCanvas;
-  Engine::Ref<Corvale::Conveyor::TransportableElement> transportableElement;
-  Engine::Ref<VoxelGroup> voxelGroup;
 
   void TakeDamage(int damage) override;
   /// Gives the block's renderer `material` as its shared material, so blocks of one material draw together.
@@ -60,6 +44,11 @@ class Voxel : public Engine::Component,
   void HealthTextEnabled(bool status);
   /// Lets the block fall down its column and frees the block above it.
   void PhyscsEnabled();
+  int GetVoxelHealth() const { return voxelHealth; }
+  /// Set once the block has been shot out of the wall.
+  bool IsCollectEnabled() const { return isCollectEnabled; }
+  /// The label's object, first child of the health canvas.
+  Engine::GameObject* GetHealthText() const { return healthText.Get(); }
   /// The conveyor has carried the block to its end.
   void TransportableFinished() override;
   /// Places a generated block in its wall's grid: it then finds the blocks of its column there, where a
@@ -114,6 +103,24 @@ class Voxel : public Engine::Component,
   bool HasParts();
 
   WallPlace wallPlace;
+  /// The label's object, first child of the health canvas; found on set-up.
+  Engine::Ref<Engine::GameObject> healthText;
+  int voxelHealth = 0;
+  // Copied from the group on the first frame.
+  int minForce = 0;
+  int maxForce = 0;
+  float depthForce = 0;
+  float moveToConveyorDelay = 0;
+  float voxelVerticalPositionLimit = 0;
+  bool isCollectEnabled = false;
+  // Found on set-up.
+  Engine::Ref<Engine::Rigidbody> rb;
+  Engine::Ref<Engine::BoxCollider> boxCollider;
+  /// The first child, holding the label.
+  Engine::Ref<Engine::GameObject> healthCanvas;
+  Engine::Ref<Corvale::Conveyor::TransportableElement> transportableElement;
+  Engine::Ref<VoxelGroup> voxelGroup;
+
   bool experienceGiven = false;
   /// Falling down its column (or riding on a falling block below).
   bool settling = false;

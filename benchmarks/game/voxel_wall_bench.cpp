@@ -78,7 +78,7 @@ struct WallScene {
     ++lost;
     for (const auto& row : rows)
       if (Engine::GameObject* block = row[column].Get())
-        if (auto* voxel = block->GetComponent<Voxel>(); voxel && !voxel->isCollectEnabled) {
+        if (auto* voxel = block->GetComponent<Voxel>(); voxel && !voxel->IsCollectEnabled()) {
           voxel->TakeDamage(1000);
           return;
         }

@@ -130,7 +130,11 @@ class VoxelTest : public Engine::Testing::WorldTest {
       if (kinds[i].get() == block->voxelData.Get()) return static_cast<int>(i);
     return -1;
   }
-  static std::string Label(const Voxel* block) { return block->healthText->GetComponent<Engine::TextMesh>()->text; }
+  /// The block's first child, which holds its label.
+  static GameObject* HealthCanvas(const Voxel* block) { return block->GetTransform()->GetChild(0)->GetGameObject(); }
+  static std::string Label(const Voxel* block) {
+    return block->GetHealthText()->GetComponent<Engine::TextMesh>()->text;
+  }
 
   GameObject* blockTemplate = nullptr;
   std::unique_ptr<Engine::PhysicsMaterial> slippery = Engine::Asset::Make<Engine::PhysicsMaterial>("Slippery");
@@ -171,9 +175,9 @@ TEST_P(VoxelPatterns, HandOutMaterialsAndKindsByPattern) {
         const Voxel* block = Block(wall, r, col, slice);
         rows += std::to_string(c.health ? KindIndexOf(block) : MaterialIndexOf(block));
         if (c.health) {
-          EXPECT_EQ(block->voxelHealth, kinds[static_cast<size_t>(KindIndexOf(block))]->voxelHealth);
-          EXPECT_EQ(Label(block), std::to_string(block->voxelHealth));
-          EXPECT_TRUE(block->healthCanvas->ActiveSelf());
+          EXPECT_EQ(block->GetVoxelHealth(), kinds[static_cast<size_t>(KindIndexOf(block))]->voxelHealth);
+          EXPECT_EQ(Label(block), std::to_string(block->GetVoxelHealth()));
+          EXPECT_TRUE(HealthCanvas(block)->ActiveSelf());
         }
       }
       rows += r ? "/" : "";
@@ -201,17 +205,17 @@ TEST_F(VoxelTest, AHitLowersTheLabelAndTheKillingHitDropsTheBlockAndFreesTheOneA
   Voxel* bottom = Block(wall, 0, 0);
   Voxel* top = Block(wall, 1, 0);
   bottom->TakeDamage(2);
-  EXPECT_EQ(bottom->voxelHealth, 1);
+  EXPECT_EQ(bottom->GetVoxelHealth(), 1);
   EXPECT_EQ(Label(bottom), "1");
-  EXPECT_TRUE(Engine::Tweens::IsTweening(bottom->healthCanvas->GetTransform())) << "the label punches";
-  EXPECT_FALSE(bottom->isCollectEnabled);
+  EXPECT_TRUE(Engine::Tweens::IsTweening(HealthCanvas(bottom)->GetTransform())) << "the label punches";
+  EXPECT_FALSE(bottom->IsCollectEnabled());
 
   bottom->TakeDamage(2);
-  EXPECT_EQ(bottom->voxelHealth, 0);
-  EXPECT_TRUE(bottom->isCollectEnabled);
-  EXPECT_FALSE(bottom->healthCanvas->ActiveSelf());
+  EXPECT_EQ(bottom->GetVoxelHealth(), 0);
+  EXPECT_TRUE(bottom->IsCollectEnabled());
+  EXPECT_FALSE(HealthCanvas(bottom)->ActiveSelf());
   EXPECT_EQ(bottom->GetGameObject()->GetLayer(), IGNORE_PROJECTILE_LAYER);
-  const float kick = bottom->rb->GetVelocity().z;
+  const float kick = bottom->GetComponent<Engine::Rigidbody>()->GetVelocity().z;
   EXPECT_GE(kick, -(9 - 1) - 1.5f * 2) << "towards the player at most maxForce - 1 + 1.5 depthForce";
   EXPECT_LE(kick, -3 - 1.5f * 2);
   EXPECT_EQ(wall->GetComponent<VoxelGroup>()->GetVoxelCount(), 1);
@@ -237,10 +241,11 @@ TEST_F(VoxelTest, ShootingTheBottomOfAStackOfFourSettlesTheRestByOneBlockAndThey
     EXPECT_NEAR(at.y, 0.5f + static_cast<float>(i - 1), 0.05f) << "block " << i;
     EXPECT_NEAR(at.x, 0.0f, 1e-4f) << "held to its column";
     EXPECT_NE(stack[i]->GetGameObject()->GetLayer(), IGNORE_PROJECTILE_LAYER);
-    EXPECT_TRUE(stack[i]->rb->IsSleeping()) << "a settled block costs the physics nothing";
+    EXPECT_TRUE(stack[i]->GetComponent<Engine::Rigidbody>()->IsSleeping())
+        << "a settled block costs the physics nothing";
   }
   stack[1]->TakeDamage(1);
-  EXPECT_TRUE(stack[1]->isCollectEnabled);
+  EXPECT_TRUE(stack[1]->IsCollectEnabled());
 }
 
 TEST_F(VoxelTest, AColumnSettlesOntoWhatIsLeftBelowItHoweverItsBlocksAreShot) {
@@ -275,7 +280,7 @@ TEST_F(VoxelTest, AColumnSettlesOntoWhatIsLeftBelowItHoweverItsBlocksAreShot) {
     std::string heights;
     for (const Engine::Ref<Voxel>& ref : blocks) {
       Voxel* block = ref.Get();
-      if (!block || block->isCollectEnabled) continue;
+      if (!block || block->IsCollectEnabled()) continue;
       char at[16];
       std::snprintf(at, sizeof at, "%.1f", block->GetTransform()->GetPosition().y);
       heights += (heights.empty() ? "" : " ") + std::string(at);
@@ -431,16 +436,17 @@ TEST_F(VoxelTest, AShotOutBlockRidesTheBeltToTheMachineAndOnlyThenGivesExperienc
 
   // Neither the gun drawing level nor the runner touching it puts a block still in the wall on the belt.
   gun->GetTransform()->SetPosition({0, 0, 5});
-  gun->GetComponent<GunController>()->OnTriggerEnter(standing->boxCollider.Get());
+  gun->GetComponent<GunController>()->OnTriggerEnter(standing->GetComponent<Engine::BoxCollider>());
   Frames(30);
-  EXPECT_FALSE(standing->transportableElement->IsTransportationStarted());
-  EXPECT_FALSE(shot->transportableElement->IsTransportationStarted()) << "it waits for its delay";
+  EXPECT_FALSE(standing->GetComponent<Corvale::Conveyor::TransportableElement>()->IsTransportationStarted());
+  EXPECT_FALSE(shot->GetComponent<Corvale::Conveyor::TransportableElement>()->IsTransportationStarted())
+      << "it waits for its delay";
   const float before = GunController::I()->GetTotalExp();
 
   Frames(35);  // past the one-second delay: the jump has begun
   ASSERT_NE(shotRef, nullptr);
-  EXPECT_TRUE(shot->transportableElement->IsTransportationStarted());
-  EXPECT_TRUE(shot->rb->IsKinematic()) << "the jump owns the block, not the physics";
+  EXPECT_TRUE(shot->GetComponent<Corvale::Conveyor::TransportableElement>()->IsTransportationStarted());
+  EXPECT_TRUE(shot->GetComponent<Engine::Rigidbody>()->IsKinematic()) << "the jump owns the block, not the physics";
   EXPECT_EQ(shot->GetTransform()->GetParent(), level->GetTransform()) << "cleared with the level";
   EXPECT_FLOAT_EQ(GunController::I()->GetTotalExp(), before) << "no experience before the machine";
 

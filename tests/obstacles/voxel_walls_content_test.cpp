@@ -96,7 +96,7 @@ TEST_F(VoxelWallsContentTest, BreakingTheFirstWallsLevelGrowsTheGun) {
   for (VoxelObstacleGenerator* wall : walls)
     for (Voxel* block : wall->GetGameObject()->GetComponentsInChildren<Voxel>()) blocks.emplace_back(block);
   for (const Engine::Ref<Voxel>& block : blocks)
-    if (block && !block->isCollectEnabled) block->TakeDamage(1000000);
+    if (block && !block->IsCollectEnabled()) block->TakeDamage(1000000);
   for (int frame = 0; frame < 30 * 20 && gun->GetGunLevel() < 2; ++frame) Frames(1, 1.0f / 30.0f);
   EXPECT_GT(gun->GetTotalExp(), 0.0f) << "the blocks reached a machine";
   EXPECT_GE(gun->GetGunLevel(), 2) << "level " << level << " holds " << blocks.size() << " blocks; experience "

@@ -28,10 +28,7 @@ using CorvalePackages::CameraTransition::CamTransitionTrigger;
 class CameraTriggersContentTest : public Corvale::Testing::FlowTest {};
 
 TEST_F(CameraTriggersContentTest, TheFastLevelWidensTheViewAtEachFastStretchAndComesBackBetween) {
-  GameStartupOptions options;
-  options.sceneMode = false;
-  options.levelNumber = 9;
-  ASSERT_TRUE(GameStartup::Start(*world, options));
+  ASSERT_TRUE(StartAt(9));
   Frames(3);
   std::vector<std::pair<float, std::string>> bands;  // where each trigger stands, and the view it asks for
   for (CamTransitionTrigger* trigger : Engine::FindObjectsOfType<CamTransitionTrigger>())

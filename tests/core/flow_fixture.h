@@ -3,6 +3,7 @@
 
 #include <memory>
 
+#include "app/game_startup.h"
 #include "engine/core/game_object.h"
 #include "engine/services/analytics.h"
 #include "engine/services/remote_config.h"
@@ -22,6 +23,15 @@ class FlowTest : public Engine::Testing::WorldTest {
     Engine::SetSocialEventsService(social);
   }
   ~FlowTest() override { Engine::ResetServices(); }
+
+  /// Starts the game at level number `levelNumber` of the level list, as --level does; false when the
+  /// first scene cannot be built.
+  bool StartAt(int levelNumber, bool sceneMode = false) {
+    GameStartupOptions options;
+    options.sceneMode = sceneMode;
+    options.levelNumber = levelNumber;
+    return GameStartup::Start(*world, options);
+  }
 
   /// A tap in the middle of a screen element, as a finger gives it, and two frames for it to land.
   void TapOn(const Engine::GameObject& element) {

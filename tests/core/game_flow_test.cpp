@@ -379,15 +379,7 @@ TEST_F(GameFlowTest, LevelOptionsAtTheIntLimitsStillChooseALevel) {
 
 namespace {
 
-class StartAtLevelTest : public GameFlowTest {
- protected:
-  bool StartAt(bool sceneMode, int levelNumber) {
-    GameStartupOptions options;
-    options.sceneMode = sceneMode;
-    options.levelNumber = levelNumber;
-    return GameStartup::Start(*world, options);
-  }
-};
+class StartAtLevelTest : public GameFlowTest {};
 
 TEST_F(StartAtLevelTest, StartsAtTheNumberOfTheListLeftByTheRemoteOptionsInBothModes) {
   // Level 1 is disabled, so level number 2 of the list is the third level template.
@@ -395,7 +387,7 @@ TEST_F(StartAtLevelTest, StartsAtTheNumberOfTheListLeftByTheRemoteOptionsInBothM
   for (bool sceneMode : {false, true}) {
     SCOPED_TRACE(sceneMode ? "scene mode" : "level-data mode");
     FreshWorld();
-    ASSERT_TRUE(StartAt(sceneMode, 2));
+    ASSERT_TRUE(StartAt(2, sceneMode));
     Frames(3);
     EXPECT_EQ(analytics->Levels(Kind::LevelStarted), std::vector<int>{2});
     EXPECT_EQ(Level()->GetCurrentLevel(), 1);
@@ -415,13 +407,13 @@ TEST_F(StartAtLevelTest, RefusesANumberOutsideTheListWithOneLine) {
     SCOPED_TRACE(number);
     log.Clear();
     FreshWorld();
-    EXPECT_FALSE(StartAt(false, number));
+    EXPECT_FALSE(StartAt(number));
     EXPECT_EQ(log.Count(Engine::LogLevel::Error), 1);
     EXPECT_TRUE(log.Contains(fmt::format("--level {}: there are levels 1 to {}", number, playable),
                              Engine::LogLevel::Error));
   }
   FreshWorld();
-  EXPECT_TRUE(StartAt(true, playable));
+  EXPECT_TRUE(StartAt(playable, true));
 }
 
 }  // namespace

@@ -82,10 +82,7 @@ TEST_F(LevelEndContentTest, ARunEndsAtTheFirstHexItCannotBreakAndWinsTheLevel) {
 // level as an unbroken hex would, and there the runner's finish detector stops the runner and its drags.
 // On the way the finish line, tagged "Finish" as the wall is, must not stop it.
 TEST_F(LevelEndContentTest, AClosedLevelEndRoadEndsAtItsWallWhereTheRunnersFinishDetectorStopsTheRunner) {
-  GameStartupOptions options;
-  options.sceneMode = false;
-  options.levelNumber = 10;
-  ASSERT_TRUE(GameStartup::Start(*world, options));
+  ASSERT_TRUE(StartAt(10));
   Frames(3);
   auto* road = Engine::FindObjectOfType<LevelEndRoadGenerator>();
   ASSERT_NE(road, nullptr);

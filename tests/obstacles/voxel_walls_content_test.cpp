@@ -46,10 +46,7 @@ std::vector<Voxel*> BottomBlocksAcross(const VoxelObstacleGenerator& wall) {
 class VoxelWallsContentTest : public Corvale::Testing::FlowTest, public testing::WithParamInterface<int> {};
 
 TEST_P(VoxelWallsContentTest, EveryWallsShotOutBlocksRideTheBeltIntoAMachine) {
-  GameStartupOptions options;
-  options.sceneMode = false;
-  options.levelNumber = GetParam();
-  ASSERT_TRUE(GameStartup::Start(*world, options));
+  ASSERT_TRUE(StartAt(GetParam()));
   Frames(3);
   const std::vector<VoxelObstacleGenerator*> walls = Engine::FindObjectsOfType<VoxelObstacleGenerator>();
   if (walls.empty()) GTEST_SKIP() << "level " << GetParam() << " has no voxel wall";

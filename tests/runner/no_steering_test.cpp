@@ -28,10 +28,7 @@ std::vector<int> ShippedLevelNumbers() {
 class NoSteeringTest : public Corvale::Testing::FlowTest, public testing::WithParamInterface<int> {};
 
 TEST_P(NoSteeringTest, ARunnerWhoLetsGoReachesTheFinish) {
-  GameStartupOptions options;
-  options.sceneMode = false;
-  options.levelNumber = GetParam();
-  ASSERT_TRUE(GameStartup::Start(*world, options));
+  ASSERT_TRUE(StartAt(GetParam()));
   Frames(3);
   auto* road = Engine::FindObjectOfType<RoadGenerator>();
   ASSERT_TRUE(road && road->endObjTr) << "the level has a road with a finish";

@@ -77,9 +77,14 @@ bool PhysicsImpl::PairAllowed(const btCollisionObject& a, const btCollisionObjec
   return ((bitsA | bitsB) & (PartBits::TRIGGER | PartBits::DYNAMIC)) != 0;
 }
 
+bool PhysicsImpl::Heard(const btCollisionObject& a, const btCollisionObject& b) {
+  const int either = a.getUserIndex() | b.getUserIndex();
+  return (either & PartBits::TRIGGER) == 0 || (either & PartBits::LISTENS) != 0;
+}
+
 bool PhysicsImpl::SweepLooksFor(const btCollisionObject& mover, const btCollisionObject& other) {
   const int either = mover.getUserIndex() | other.getUserIndex();
-  return (either & PartBits::TRIGGER) != 0 && (either & PartBits::LISTENS) != 0 && PairAllowed(mover, other);
+  return (either & PartBits::TRIGGER) != 0 && Heard(mover, other) && PairAllowed(mover, other);
 }
 
 void PhysicsImpl::StoreBits(const PhysicsBody& body, BodyPart& part) {
@@ -94,8 +99,9 @@ void PhysicsImpl::StoreBits(const PhysicsBody& body, BodyPart& part) {
 }
 
 bool LayerFilter::needBroadphaseCollision(btBroadphaseProxy* proxy0, btBroadphaseProxy* proxy1) const {
-  return PhysicsImpl::PairAllowed(*static_cast<const btCollisionObject*>(proxy0->m_clientObject),
-                                  *static_cast<const btCollisionObject*>(proxy1->m_clientObject));
+  const auto& a = *static_cast<const btCollisionObject*>(proxy0->m_clientObject);
+  const auto& b = *static_cast<const btCollisionObject*>(proxy1->m_clientObject);
+  return PhysicsImpl::PairAllowed(a, b) && PhysicsImpl::Heard(a, b) && impl.MayMeetThisStep(*proxy0, *proxy1);
 }
 
 bool LayerDispatcher::needsCollision(const btCollisionObject* body0, const btCollisionObject* body1) {
@@ -110,8 +116,14 @@ bool LayerDispatcher::needsCollision(const btCollisionObject* body0, const btCol
 // ---- world ------------------------------------------------------------------------------------------
 
 PhysicsImpl::PhysicsImpl(PhysicsWorld& physics)
-    : owner(physics), dispatcher(&configuration), world(*this, &dispatcher, &broadphase, &solver, &configuration) {
+    : owner(physics),
+      dispatcher(&configuration),
+      filter(*this),
+      world(*this, &dispatcher, &broadphase, &solver, &configuration) {
   broadphase.getOverlappingPairCache()->setOverlapFilterCallback(&filter);
+  // Pairs are made once per step, after every part's bounds and pose are those of the step's end: the
+  // filter judges the step's motion, which a pairing at each bounds update would not yet know.
+  broadphase.m_deferedcollide = true;
   dispatcher.setNearCallback(&NearCallback);
   // Sleeping and untouched kinematic parts keep their bounds; moved ones are woken, which updates them.
   world.setForceUpdateAllAabbs(false);
@@ -337,19 +349,20 @@ void PhysicsImpl::Sync(bool forStep) {
   }
   for (size_t i = 0; i < bodies.size(); ++i) {
     PhysicsBody& body = *bodies[i];
-    if (const int layer = body.gameObject->GetLayer(); layer != body.layer) {
+    // A new layer, or a listener added or removed since: the broadphase pairs on both, so the parts' pairs
+    // are made afresh from this step.
+    const int layer = body.gameObject->GetLayer();
+    const bool listens = body.gameObject->HasContactListener();
+    if (layer != body.layer || listens != body.listens) {
       body.layer = layer;
+      body.listens = listens;
       for (BodyPart* part : {&body.solid, &body.trigger})
         if (part->object) {
           StoreBits(body, *part);
           world.refreshBroadphaseProxy(part->object.get());
+          // Bullet's refresh leaves out the contact margin, which a sleeping part would then go without.
+          world.updateSingleAabb(part->object.get());
         }
-    }
-    // A listener added or removed since: the trigger pairs it decides are looked at again from this step.
-    if (const bool listens = body.gameObject->HasContactListener(); listens != body.listens) {
-      body.listens = listens;
-      for (BodyPart* part : {&body.solid, &body.trigger})
-        if (part->object) StoreBits(body, *part);
     }
     const uint64_t stamp = body.transform->GetChangeStamp();
     if (stamp != body.stamp) {

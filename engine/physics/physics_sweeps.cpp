@@ -32,14 +32,15 @@ bool Holds(const btBroadphaseProxy& proxy, const btVector3& low, const btVector3
          proxy.m_aabbMax.x() >= high.x() && proxy.m_aabbMax.y() >= high.y() && proxy.m_aabbMax.z() >= high.z();
 }
 
-/// The bounds of `object` at its pose now, with Bullet's contact margin, also while they are widened.
-void EndBounds(const btCollisionObject& object, btVector3& low, btVector3& high) {
+/// The bounds of a proxy's object at its pose now, with Bullet's contact margin, also while they are widened.
+void EndBounds(const btBroadphaseProxy& proxy, btVector3& low, btVector3& high) {
+  const auto& object = *static_cast<const btCollisionObject*>(proxy.m_clientObject);
   if ((object.getUserIndex() & PartBits::SWEPT) != 0 && PartOf(&object)->widened) {
     low = PartOf(&object)->endLow;
     high = PartOf(&object)->endHigh;
   } else {
-    low = object.getBroadphaseHandle()->m_aabbMin;
-    high = object.getBroadphaseHandle()->m_aabbMax;
+    low = proxy.m_aabbMin;
+    high = proxy.m_aabbMax;
   }
 }
 
@@ -117,20 +118,43 @@ void PhysicsImpl::WidenSweptBounds(btCollisionObject& object) {
   part.widened = true;
 }
 
+bool PhysicsImpl::MayMeetThisStep(const btBroadphaseProxy& proxyA, const btBroadphaseProxy& proxyB) const {
+  const auto& a = *static_cast<const btCollisionObject*>(proxyA.m_clientObject);
+  const auto& b = *static_cast<const btCollisionObject*>(proxyB.m_clientObject);
+  // Bullet moves dynamic bodies after it pairs: where they end up is not known yet.
+  if (((a.getUserIndex() | b.getUserIndex()) & PartBits::DYNAMIC) != 0) return true;
+  const BodyPart& partA = *PartOf(&a);
+  const BodyPart& partB = *PartOf(&b);
+  const btTransform& toA = a.getWorldTransform();
+  const btTransform& toB = b.getWorldTransform();
+  // A turning part reaches past its end boxes; the sweep and the narrow phase judge it.
+  if (!(partA.sweepFrom.getBasis() == toA.getBasis()) || !(partB.sweepFrom.getBasis() == toB.getBasis())) return true;
+  // Seen from B, A moved by the difference of the two moves: two shots flying side by side stand still.
+  const btVector3 relative =
+      (toA.getOrigin() - partA.sweepFrom.getOrigin()) - (toB.getOrigin() - partB.sweepFrom.getOrigin());
+  btVector3 lowA, highA, lowB, highB;
+  EndBounds(proxyA, lowA, highA);
+  EndBounds(proxyB, lowB, highB);
+  const float reach = owner.GetSettings().contactOffset;
+  btVector3 pathLow = lowA - relative, pathHigh = highA - relative;
+  pathLow.setMin(lowA);
+  pathHigh.setMax(highA);
+  return TestAabbAgainstAabb2(pathLow - btVector3(reach, reach, reach), pathHigh + btVector3(reach, reach, reach), lowB,
+                              highB);
+}
+
 void PhysicsImpl::NearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher,
                                const btDispatcherInfo& info) {
   const auto& a = *static_cast<const btCollisionObject*>(pair.m_pProxy0->m_clientObject);
   const auto& b = *static_cast<const btCollisionObject*>(pair.m_pProxy1->m_clientObject);
   const int bitsA = a.getUserIndex(), bitsB = b.getUserIndex();
-  // A trigger pair that no component on either side can hear, or whose bounds at the end pose do not
-  // meet, can report nothing, and a trigger keeps no points from earlier steps: such pairs (all a swept
-  // trigger passed, and those the broadphase has yet to drop) skip the narrow phase. Solid pairs always
-  // run it, so that Bullet retires their points.
+  // A trigger pair whose bounds at the end pose do not meet can report nothing, and a trigger keeps no
+  // points from earlier steps: such pairs (all a swept trigger passed, and those the broadphase has yet
+  // to drop) skip the narrow phase. Solid pairs always run it, so that Bullet retires their points.
   if (bitsA >= 0 && bitsB >= 0 && ((bitsA | bitsB) & PartBits::TRIGGER) != 0) {
-    if (((bitsA | bitsB) & PartBits::LISTENS) == 0) return;
     btVector3 lowA, highA, lowB, highB;
-    EndBounds(a, lowA, highA);
-    EndBounds(b, lowB, highB);
+    EndBounds(*pair.m_pProxy0, lowA, highA);
+    EndBounds(*pair.m_pProxy1, lowB, highB);
     if (!TestAabbAgainstAabb2(lowA, highA, lowB, highB)) return;
   }
   btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);

@@ -164,6 +164,7 @@ void PhysicsWorld::FixedStep() {
   stats.deliverSeconds = Seconds(diffed, delivered);
   stats.objects = impl->world.getNumCollisionObjects();
   stats.pairs = static_cast<int>(impl->pairs.size());
+  stats.broadphasePairs = impl->broadphase.getOverlappingPairCache()->getNumOverlappingPairs();
   stats.sweeps = impl->sweeps;
   stats.sweepQueries = impl->sweepQueries;
 }

@@ -52,6 +52,8 @@ struct PhysicsStepStats {
   double deliverSeconds = 0;
   int objects = 0;  ///< Bullet objects in the world
   int pairs = 0;    ///< touching pairs after the step
+  /// Pairs Bullet's broadphase holds after the step: the candidates of the narrow phase and the sweeps.
+  int broadphasePairs = 0;
   int sweeps = 0;   ///< parts swept because they moved fast
   /// Swept parts that searched the broadphase themselves: solid ones moved by code, and bodies a force
   /// took off their predicted course. The others find their candidates among Bullet's own pairs.

@@ -8,10 +8,13 @@
 // and dynamic projectiles that Bullet moves (ByVelocity). It also reports `bulletShare`, the part of its
 // own step spent inside stepSimulation, `overhead` = step / stepSimulation, the shares of the other
 // phases, the swept parts that had to query the broadphase themselves, and heap allocations per step
-// (ours and Bullet's). BulletOnly steps bare Bullet; EngineOverBullet runs both in turn and reports
-// `ratio`, the engine's time over Bullet's under the same machine load. TriggerStream is the game's
-// case: the projectiles' layer pairs with itself, so neighbours in the stream are candidate pairs too; it
-// counts the gates' enter events and prints the step's growth from 500 to 8000 projectiles.
+// (ours and Bullet's). BulletOnly steps bare Bullet, its broadphase pairing once per step as the engine's
+// does; EngineOverBullet runs both in turn and reports `ratio`, the engine's time over Bullet's under the
+// same machine load. TriggerStream is the game's case: the projectiles hear their contacts and their layer
+// pairs with itself, so neighbours in the stream are candidate pairs too; it counts the gates' enter
+// events, the projectiles meeting each other (only those that overlap from the start or after the wrap at
+// the end of the field), the pairs the broadphase holds, and prints the step's growth from 500 to 8000
+// projectiles.
 
 #include <LinearMath/btAlignedAllocator.h>
 #include <benchmark/benchmark.h>
@@ -92,6 +95,16 @@ class HitCounter : public Engine::Component {
   void OnTriggerEnter(Engine::Collider*) override { ++gateEnters; }
 };
 
+/// Enter events the projectiles heard from each other.
+long shotMeetings = 0;
+
+class ShotListener : public Engine::Component {
+ public:
+  void OnTriggerEnter(Engine::Collider* other) override {
+    if (other->GetGameObject()->GetLayer() == PROJECTILE_LAYER) ++shotMeetings;
+  }
+};
+
 enum class Flight { ByCode, ByCodeUnswept, ByVelocity };
 /// Whether the projectiles' layer may pair with itself, as a user's own layers do by default.
 enum class SelfPairs { Off, On };
@@ -121,6 +134,7 @@ class EngineScene {
       auto* sphere = shot->AddComponent<Engine::SphereCollider>();
       sphere->SetRadius(0.1f);
       sphere->SetIsTrigger(true);
+      if (selfPairs == SelfPairs::On) shot->AddComponent<ShotListener>();
       auto* body = shot->AddComponent<Engine::Rigidbody>();
       if (flight == Flight::ByVelocity) {
         body->SetUseGravity(false);
@@ -168,6 +182,7 @@ class BulletScene {
  public:
   explicit BulletScene(int count) : world(&dispatcher, &broadphase, &solver, &configuration) {
     world.setForceUpdateAllAabbs(false);
+    broadphase.m_deferedcollide = true;
     constexpr int GATES = 1 << 6, SHOTS = 1 << 7;
     for (int i = 0; i < STATIC_TRIGGERS; ++i) Add(&gateShape, TriggerPosition(i), GATES, SHOTS);
     for (int i = 0; i < count; ++i) Add(&shotShape, ProjectileStart(i), SHOTS, GATES);
@@ -272,15 +287,19 @@ void EngineOverBullet(benchmark::State& state) {
 void TriggerStream(benchmark::State& state) {
   const int count = static_cast<int>(state.range(0));
   EngineScene scene(count, Flight::ByCode, SelfPairs::On);
-  double pairs = 0;
+  double pairs = 0, candidates = 0;
   gateEnters = 0;
+  shotMeetings = 0;
   for (auto _ : state) {
     state.SetIterationTime(scene.Step());
     pairs += scene.physics->GetLastStepStats().pairs;
+    candidates += scene.physics->GetLastStepStats().broadphasePairs;
   }
   const double steps = static_cast<double>(state.iterations());
   state.counters["entersPerStep"] = static_cast<double>(gateEnters) / steps;
+  state.counters["shotMeetings"] = static_cast<double>(shotMeetings) / steps;
   state.counters["pairs"] = pairs / steps;
+  state.counters["candidates"] = candidates / steps;
 }
 
 /// The usual table, then TriggerStream's growth from the smallest to the largest load beside its goal

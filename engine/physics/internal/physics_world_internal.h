@@ -20,8 +20,13 @@
 // whose move left its bounds (a force changed its course within the step) queries the broadphase itself.
 // Trigger pairs keep no contact points from one step to the next, so the longer-lived pairs that wide
 // bounds make cannot report an overlap that has ended; and a trigger pair whose bounds at the end pose do
-// not meet skips the narrow phase altogether, as does one where neither object has a component that
-// could hear it (a zone lying on the road: most of a level's trigger pairs).
+// not meet skips the narrow phase altogether.
+//
+// Pairs the broadphase never makes: a trigger pair where neither object has a component that could hear
+// it (a zone lying on the road: most of a level's trigger pairs), and two parts that Bullet does not move
+// whose motions in this step keep them apart (two shots flying side by side). The second depends on the
+// step's motion, so the broadphase pairs in one pass after the bounds are updated (deferred collide), and
+// a pair it refused is asked again in every step in which either part is awake.
 
 #include <btBulletDynamicsCommon.h>
 
@@ -123,10 +128,15 @@ inline glm::vec3 ToGlm(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
 inline btQuaternion ToBullet(const glm::quat& q) { return {q.x, q.y, q.z, q.w}; }
 inline glm::quat ToGlm(const btQuaternion& q) { return {q.w(), q.x(), q.y(), q.z()}; }
 
-/// Lets Bullet pair two parts only when the layer matrix and the trigger/body rules allow it.
+/// Lets Bullet pair two parts only when the layer matrix and the trigger/body rules allow it, something
+/// can hear the pair, and the two may meet in this step.
 class LayerFilter final : public btOverlapFilterCallback {
  public:
+  explicit LayerFilter(const PhysicsImpl& owner) : impl(owner) {}
   bool needBroadphaseCollision(btBroadphaseProxy* proxy0, btBroadphaseProxy* proxy1) const override;
+
+ private:
+  const PhysicsImpl& impl;
 };
 
 /// Re-checks the pair rules at the narrow phase, so that a matrix or layer change stops contacts at once.
@@ -154,9 +164,16 @@ struct PhysicsImpl {
 
   /// The pair rules, read from what the two Bullet objects carry.
   static bool PairAllowed(const btCollisionObject& a, const btCollisionObject& b);
+  /// Whether a contact of the two could reach a component: solid pairs always (Bullet resolves them),
+  /// trigger pairs when either object has a component that hears contacts.
+  static bool Heard(const btCollisionObject& a, const btCollisionObject& b);
   /// Whether a sweep of `mover` looks for `other`: solid pairs are Bullet's own business (its swept
-  /// bodies), so an allowed pair with a trigger on either side.
+  /// bodies), so an allowed pair with a trigger on either side that something hears.
   static bool SweepLooksFor(const btCollisionObject& mover, const btCollisionObject& other);
+  /// False only when neither part is moved by Bullet and, in this step's motion of one relative to the
+  /// other, the bounds of the first never reach the bounds of the second: no overlap at the end pose, no
+  /// crossing along the way. Read after Bullet updated the bounds, before it pairs.
+  bool MayMeetThisStep(const btBroadphaseProxy& a, const btBroadphaseProxy& b) const;
 
   // Bodies (physics_bodies.cpp)
   PhysicsBody* BodyFor(GameObject& object, bool create);

@@ -79,7 +79,7 @@ INSTANTIATE_TEST_SUITE_P(
                       MoverCase{"SlowDynamicBodyByVelocity", MoverKind::DynamicBodyByVelocity, 0.1f, 14}),
     CaseName());
 
-// A trigger pair that nothing on either side can hear skips the narrow phase; a listener that comes later
+// A trigger pair that nothing on either side can hear is never made by the broadphase; a listener that comes later
 // to either side hears the overlap from the next step, as though it had been there all along.
 struct LateListenerCase {
   const char* name;
@@ -93,6 +93,7 @@ TEST_P(LateListener, HearsAnOverlapThatBeganBeforeItCame) {
   Box(gate, {1, 1, 1}, true);
   GameObject* mover = MakeMover(MoverKind::KinematicBody, {0.2f, 0, 0}, 0.25f, 0);
   Steps(3);
+  EXPECT_EQ(PhysicsWorld::Current().GetLastStepStats().broadphasePairs, 0) << "unheard, the pair costs nothing";
   ContactRecorder* heard = Record(GetParam().onTrigger ? gate : mover);
   Steps(2);
   EXPECT_EQ(heard->enters, 1);

@@ -210,6 +210,8 @@ struct CrossingCase {
   const char* name;
   glm::vec3 fromA, toA, fromB, toB;
   int enters;
+  /// Their motion relative to each other keeps them apart so plainly that Bullet never pairs them.
+  bool neverPaired = false;
 };
 
 class CrossingMovers : public PhysicsTest, public ::testing::WithParamInterface<CrossingCase> {};
@@ -227,7 +229,11 @@ TEST_P(CrossingMovers, MeetOnlyWhereTheirPathsDoAtTheSameTime) {
   ASSERT_EQ(aLog->enters, 0) << "they start apart";
   a->GetTransform()->SetPosition(c.toA);
   b->GetTransform()->SetPosition(c.toB);
-  Steps(3);
+  Steps(1);
+  if (c.neverPaired) {
+    EXPECT_EQ(PhysicsWorld::Current().GetLastStepStats().broadphasePairs, 0);
+  }
+  Steps(2);
   EXPECT_EQ(aLog->enters, c.enters);
   EXPECT_EQ(aLog->exits, c.enters);
   EXPECT_EQ(aLog->stays, 0) << "apart again at the end of the step";
@@ -239,7 +245,13 @@ INSTANTIATE_TEST_SUITE_P(Paths, CrossingMovers,
                              CrossingCase{"HeadOn", {0, 0, -2}, {0, 0, 2}, {0, 0, 2}, {0, 0, -2}, 1},
                              // In one lane, the one behind faster but never catching up: the front one's path runs
                              // through where the chaser ends.
-                             CrossingCase{"Chasing", {0, 0, -2}, {0, 0, 1}, {0, 0, 0}, {0, 0, 4}, 0},
+                             CrossingCase{"Chasing", {0, 0, -2}, {0, 0, 1}, {0, 0, 0}, {0, 0, 4}, 0, true},
+                             // The one behind passes through the other within the step.
+                             CrossingCase{"Overtaking", {0, 0, -2}, {0, 0, 2.5f}, {0, 0, 0}, {0, 0, 1}, 1},
+                             // One behind the other at one speed, as shots in a stream: each one's bounds over
+                             // the step take in the other's, but seen from either the other stands still.
+                             CrossingCase{
+                                 "OneBehindTheOtherAtOneSpeed", {0, 0, -2}, {0, 0, 2}, {0, 0, -1}, {0, 0, 3}, 0, true},
                              // Across each other's paths, one at the crossing before the other: never closer than 0.89,
                              // though one passes right through where the other ends.
                              CrossingCase{"CrossingAtDifferentTimes", {-2, 0, 0}, {2, 0, 0}, {0, 0, 2}, {0, 0, 0}, 0},

@@ -55,8 +55,6 @@ void Transform::MarkDirty() {
   for (Transform* child : children) child->MarkDirty();
 }
 
-uint64_t Transform::GetChangeStamp() const { return changeStamp; }
-
 const glm::mat4& Transform::GetLocalToWorldMatrix() const {
   if (worldDirty) {
     glm::mat4 local = glm::translate(glm::mat4(1.0f), localPosition) * glm::mat4_cast(localRotation) *

@@ -72,7 +72,7 @@ class Transform final : public Component {
   Transform* GetRoot();
 
   /// Bumped whenever this transform or a parent moves; engine systems use it to skip unchanged objects.
-  uint64_t GetChangeStamp() const;
+  uint64_t GetChangeStamp() const { return changeStamp; }
 
   REFLECTED(Transform);
 

@@ -18,8 +18,11 @@ void Drawable::OnDisable() {
 }
 
 void RenderQueue::Begin(const CameraView& cameraView) {
+  if (viewStamp == 0 || cameraView.viewProjection != view.viewProjection || cameraView.viewSize != view.viewSize)
+    ++viewStamp;
   view = cameraView;
   items.clear();
+  groupInstances.clear();
   shadowCasters.clear();
   sequence = 0;
 }
@@ -31,13 +34,24 @@ void RenderQueue::AddShadowCaster(const glm::vec3& boundsMin, const glm::vec3& b
 void RenderQueue::Add(const DrawKey& key, const glm::mat4& model, const glm::vec4& color, const glm::vec4& emission,
                       const glm::vec3* sortPoint) {
   const glm::vec3 at = sortPoint ? *sortPoint : glm::vec3(model[3]);
-  DrawItem& item = items.emplace_back();
-  item.key = key;
-  item.model = model;
-  item.color = color;
-  item.emission = emission;
-  item.depth = glm::dot(at - view.position, view.forward);
-  item.sequence = sequence++;
+  items.push_back({.key = key,
+                   .model = model,
+                   .color = color,
+                   .emission = emission,
+                   .depth = glm::dot(at - view.position, view.forward),
+                   .sequence = sequence++});
+}
+
+std::span<DrawInstance> RenderQueue::AddGroup(const DrawKey& key, const glm::vec3& sortPoint, size_t count) {
+  if (count == 0) return {};
+  const size_t first = groupInstances.size();
+  groupInstances.resize(first + count);
+  items.push_back({.key = key,
+                   .depth = glm::dot(sortPoint - view.position, view.forward),
+                   .sequence = sequence++,
+                   .groupFirst = static_cast<uint32_t>(first),
+                   .groupCount = static_cast<uint32_t>(count)});
+  return {groupInstances.data() + first, count};
 }
 
 void RenderQueue::AddGlyph(const Texture& atlas, const glm::mat4& labelModel, glm::vec2 glyphMin, glm::vec2 glyphMax,
@@ -77,7 +91,6 @@ bool RenderQueue::IsInView(const Mesh& mesh, const glm::mat4& model) const {
 
 void RenderQueue::AddMesh(const Mesh& mesh, Material* const* materials, size_t materialCount, const glm::mat4& model,
                           const glm::vec4& uvOverride) {
-  if (!IsInView(mesh, model)) return;
   const auto& subMeshes = mesh.GetSubMeshes();
   for (size_t i = 0; i < subMeshes.size(); ++i) {
     if (subMeshes[i].indexCount == 0) continue;

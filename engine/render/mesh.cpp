@@ -1,6 +1,7 @@
 #include "engine/render/mesh.h"
 
 #include <algorithm>
+#include <atomic>
 #include <glm/geometric.hpp>
 
 #include "engine/core/log.h"
@@ -115,6 +116,11 @@ int Mesh::GetBlendShapeIndex(std::string_view shapeName) const {
   return -1;
 }
 
-void Mesh::Changed() { ++version; }
+void Mesh::Changed() { version = NewVersion(); }
+
+uint64_t Mesh::NewVersion() {
+  static std::atomic<uint64_t> last{0};
+  return ++last;
+}
 
 }  // namespace Engine

@@ -60,13 +60,16 @@ class Mesh : public Asset {
   int GetTriangleCount() const { return static_cast<int>(indices.size() / 3); }
   glm::vec3 GetBoundsMin() const { return boundsMin; }
   glm::vec3 GetBoundsMax() const { return boundsMax; }
-  /// Bumped by every change, so the GPU copy can follow.
+  /// Changes with every change of the mesh, and no two meshes ever share one, so that whatever was made
+  /// from a mesh (its GPU copy, a renderer's bounds) can tell it still holds, even where a new mesh takes
+  /// the place of a destroyed one.
   uint64_t GetVersion() const { return version; }
 
   REFLECTED(Mesh);
 
  private:
   void Changed();
+  static uint64_t NewVersion();
 
   std::vector<glm::vec3> positions, normals;
   std::vector<glm::vec2> uvs;
@@ -74,7 +77,7 @@ class Mesh : public Asset {
   std::vector<SubMesh> subMeshes;
   std::vector<BlendShape> blendShapes;
   glm::vec3 boundsMin{0.0f}, boundsMax{0.0f};
-  uint64_t version = 1;
+  uint64_t version = NewVersion();
 };
 
 }  // namespace Engine

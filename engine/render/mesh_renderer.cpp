@@ -58,32 +58,51 @@ Color MeshRenderer::GetDrawnColor(size_t index) const {
 }
 
 Mesh* MeshRenderer::GetDrawnMesh() {
-  const MeshFilter* filter = GetGameObject()->GetComponent<MeshFilter>();
-  return filter ? filter->GetSharedMesh() : nullptr;
+  // Held by handle: looking the filter up among the object's components every frame would cost more
+  // than the rest of drawing a mesh that stands still.
+  MeshFilter* meshFilter = filter.Get();
+  if (!meshFilter) filter = meshFilter = GetGameObject()->GetComponent<MeshFilter>();
+  return meshFilter ? meshFilter->GetSharedMesh() : nullptr;
 }
 
 void MeshRenderer::Collect(RenderQueue& queue) {
   Mesh* mesh = GetDrawnMesh();
   if (!mesh) return;
-  const size_t count = std::max(sharedMaterials.size(), ownMaterials.size());
-  drawnMaterials.resize(count);
-  for (size_t i = 0; i < count; ++i) drawnMaterials[i] = GetDrawnMaterial(i);
-  const glm::mat4 model = GetTransform()->GetLocalToWorldMatrix();
-  const size_t firstItem = queue.Items().size();
-  queue.AddMesh(*mesh, drawnMaterials.data(), drawnMaterials.size(), model, uvOverride);
-  if (instanceColor)
-    for (size_t i = firstItem; i < queue.Items().size(); ++i) queue.Items()[i].color = instanceColor->ToVec4();
+  const Transform* transform = GetTransform();
+  const glm::mat4& model = transform->GetLocalToWorldMatrix();
+  if (placement.transformStamp != transform->GetChangeStamp() || placement.mesh != mesh ||
+      placement.meshVersion != mesh->GetVersion())
+    placement = {.transformStamp = transform->GetChangeStamp(), .mesh = mesh, .meshVersion = mesh->GetVersion()};
+  if (placement.viewStamp != queue.GetViewStamp()) {
+    placement.viewStamp = queue.GetViewStamp();
+    placement.inView = queue.IsInView(*mesh, model);
+  }
+  if (placement.inView) {
+    // Materials are plain data that code and tweens write at will: they are read afresh every frame,
+    // a few field reads per sub-mesh.
+    const size_t count = std::max(sharedMaterials.size(), ownMaterials.size());
+    drawnMaterials.resize(count);
+    for (size_t i = 0; i < count; ++i) drawnMaterials[i] = GetDrawnMaterial(i);
+    const size_t firstItem = queue.Items().size();
+    queue.AddMesh(*mesh, drawnMaterials.data(), drawnMaterials.size(), model, uvOverride);
+    if (instanceColor)
+      for (size_t i = firstItem; i < queue.Items().size(); ++i) queue.Items()[i].color = instanceColor->ToVec4();
+  }
   if (castShadows) {
-    // The world box around the mesh's box, from its eight corners.
-    const glm::vec3 lo = mesh->GetBoundsMin(), hi = mesh->GetBoundsMax();
-    glm::vec3 worldMin(std::numeric_limits<float>::max()), worldMax(-std::numeric_limits<float>::max());
-    for (int corner = 0; corner < 8; ++corner) {
-      const glm::vec3 local{corner & 1 ? hi.x : lo.x, corner & 2 ? hi.y : lo.y, corner & 4 ? hi.z : lo.z};
-      const glm::vec3 world(model * glm::vec4(local, 1));
-      worldMin = glm::min(worldMin, world);
-      worldMax = glm::max(worldMax, world);
+    if (!placement.boundsValid) {
+      // The world box around the mesh's box, from its eight corners.
+      const glm::vec3 lo = mesh->GetBoundsMin(), hi = mesh->GetBoundsMax();
+      placement.worldMin = glm::vec3(std::numeric_limits<float>::max());
+      placement.worldMax = glm::vec3(-std::numeric_limits<float>::max());
+      for (int corner = 0; corner < 8; ++corner) {
+        const glm::vec3 local{corner & 1 ? hi.x : lo.x, corner & 2 ? hi.y : lo.y, corner & 4 ? hi.z : lo.z};
+        const glm::vec3 world(model * glm::vec4(local, 1));
+        placement.worldMin = glm::min(placement.worldMin, world);
+        placement.worldMax = glm::max(placement.worldMax, world);
+      }
+      placement.boundsValid = true;
     }
-    queue.AddShadowCaster(worldMin, worldMax);
+    queue.AddShadowCaster(placement.worldMin, placement.worldMax);
   }
 }
 

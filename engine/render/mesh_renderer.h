@@ -7,7 +7,9 @@
 // drops the copy. A tint that is all an object changes (a shot's colour) is cheaper as an instance
 // colour: no copy is made, and the object still draws in its material's batch.
 
+#include <cstdint>
 #include <glm/vec2.hpp>
+#include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
 #include <memory>
 #include <optional>
@@ -20,6 +22,7 @@
 namespace Engine {
 
 class Mesh;
+class MeshFilter;
 
 class MeshRenderer : public Drawable {
  public:
@@ -63,10 +66,25 @@ class MeshRenderer : public Drawable {
   virtual Mesh* GetDrawnMesh();
 
  private:
+  /// What drawing works out from the mesh's box under the transform, kept until the transform moves,
+  /// the mesh changes or the view does: most things in a scene stand still from frame to frame, and
+  /// testing their box against the view and the ground is the dearest part of drawing them.
+  struct Placement {
+    uint64_t transformStamp = 0;
+    const Mesh* mesh = nullptr;
+    uint64_t meshVersion = 0;
+    uint64_t viewStamp = 0;
+    bool inView = false;
+    bool boundsValid = false;
+    glm::vec3 worldMin{0.0f}, worldMax{0.0f};  ///< the world box around the mesh's box
+  };
+
   std::vector<std::unique_ptr<Material>> ownMaterials;
   std::vector<Material*> drawnMaterials;  ///< reused every frame
   glm::vec4 uvOverride{0.0f};
   std::optional<Color> instanceColor;
+  Placement placement;
+  Ref<MeshFilter> filter;  ///< the object's filter, once found
 };
 
 }  // namespace Engine

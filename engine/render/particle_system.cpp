@@ -184,13 +184,14 @@ void ParticleSystem::Collect(RenderQueue& queue) {
   key.texture = texture.Get() ? texture.Get() : DefaultParticleTexture();
   key.flags = DrawTransparent | DrawTwoSided;
   // The whole system sorts as one, at its own position, so that it stays one batch.
-  const glm::vec3 sortPoint = GetTransform()->GetPosition();
-  for (const Particle& p : particles) {
-    glm::vec4 color = p.color.ToVec4();
-    if (fadeOut) color.a *= 1 - p.age / p.lifetime;
-    const glm::mat4 model(glm::vec4(view.right * p.size, 0), glm::vec4(view.up * p.size, 0),
-                          glm::vec4(view.forward * p.size, 0), glm::vec4(p.position, 1));
-    queue.Add(key, model, color, glm::vec4(0), &sortPoint);
+  const std::span<DrawInstance> quads = queue.AddGroup(key, GetTransform()->GetPosition(), particles.size());
+  for (size_t i = 0; i < particles.size(); ++i) {
+    const Particle& p = particles[i];
+    DrawInstance& quad = quads[i];
+    quad.model = glm::mat4(glm::vec4(view.right * p.size, 0), glm::vec4(view.up * p.size, 0),
+                           glm::vec4(view.forward * p.size, 0), glm::vec4(p.position, 1));
+    quad.color = p.color.ToVec4();
+    if (fadeOut) quad.color.a *= 1 - p.age / p.lifetime;
   }
 }
 

@@ -3,9 +3,11 @@
 #include <stb_image_write.h>
 
 #include <algorithm>
+#include <bit>
 #include <chrono>
 #include <glm/geometric.hpp>
 #include <tuple>
+#include <utility>
 
 #include "engine/core/frame_profile.h"
 #include "engine/core/game_object.h"
@@ -35,6 +37,19 @@ bool KeyLess(const DrawKey& a, const DrawKey& b) {
   return std::tie(a.flags, a.mesh, a.subMesh, a.texture, a.uvTransform.x, a.uvTransform.y, a.uvTransform.z,
                   a.uvTransform.w) < std::tie(b.flags, b.mesh, b.subMesh, b.texture, b.uvTransform.x, b.uvTransform.y,
                                               b.uvTransform.z, b.uvTransform.w);
+}
+
+/// Agrees with DrawKey's ==: equal keys hash alike (-0 and +0 among them).
+uint64_t HashKey(const DrawKey& key) {
+  uint64_t hash = 0xcbf29ce484222325ull;
+  const auto mix = [&hash](uint64_t value) { hash = (hash ^ value) * 0x100000001b3ull; };
+  const auto bits = [](float value) { return std::bit_cast<uint32_t>(value + 0.0f); };
+  mix(reinterpret_cast<uintptr_t>(key.mesh));
+  mix(reinterpret_cast<uintptr_t>(key.texture));
+  mix((static_cast<uint64_t>(key.subMesh) << 8) | key.flags);
+  mix((static_cast<uint64_t>(bits(key.uvTransform.x)) << 32) | bits(key.uvTransform.y));
+  mix((static_cast<uint64_t>(bits(key.uvTransform.z)) << 32) | bits(key.uvTransform.w));
+  return hash ^ (hash >> 29);
 }
 
 glm::vec3 Rgb(const Color& c) { return {c.r, c.g, c.b}; }
@@ -129,6 +144,39 @@ CameraView Renderer::MakeView(const Camera& camera) const {
   return view;
 }
 
+void Renderer::GroupOpaque(const std::vector<DrawItem>& items) {
+  // Grouped through a table of the distinct keys instead of sorted whole: a frame has hundreds of opaque
+  // draws but only a few dozen keys, so only the keys are sorted.
+  size_t tableSize = 16;
+  while (tableSize < 2 * opaque.size()) tableSize *= 2;
+  keyTable.assign(tableSize, 0);
+  keyFirstItem.clear();
+  keyCount.clear();
+  opaqueKey.resize(opaque.size());
+  for (size_t j = 0; j < opaque.size(); ++j) {
+    const DrawKey& key = items[opaque[j]].key;
+    size_t slot = HashKey(key) & (tableSize - 1);
+    while (keyTable[slot] != 0 && !(items[keyFirstItem[keyTable[slot] - 1]].key == key))
+      slot = (slot + 1) & (tableSize - 1);
+    if (keyTable[slot] == 0) {
+      keyFirstItem.push_back(opaque[j]);
+      keyCount.push_back(0);
+      keyTable[slot] = static_cast<uint32_t>(keyFirstItem.size());
+    }
+    opaqueKey[j] = keyTable[slot] - 1;
+    ++keyCount[opaqueKey[j]];
+  }
+  keyOrder.resize(keyFirstItem.size());
+  for (uint32_t k = 0; k < keyOrder.size(); ++k) keyOrder[k] = k;
+  std::sort(keyOrder.begin(), keyOrder.end(),
+            [&](uint32_t a, uint32_t b) { return KeyLess(items[keyFirstItem[a]].key, items[keyFirstItem[b]].key); });
+  // Each key's draws in submission order, the keys in key order; keyCount becomes each key's next place.
+  uint32_t next = static_cast<uint32_t>(order.size());
+  for (uint32_t k : keyOrder) next += std::exchange(keyCount[k], next);
+  order.resize(next);
+  for (size_t j = 0; j < opaque.size(); ++j) order[keyCount[opaqueKey[j]]++] = opaque[j];
+}
+
 void Renderer::BuildBatches() {
   std::vector<DrawItem>& items = queue.Items();
   // Opaque draws, then blended ones, then text, each part in submission order; a pass per part instead
@@ -137,14 +185,16 @@ void Renderer::BuildBatches() {
     return (item.key.flags & DrawText) ? 2 : (item.key.flags & DrawTransparent) ? 1 : 0;
   };
   order.clear();
-  for (int wanted = 0; wanted < 3; ++wanted)
+  opaque.clear();
+  for (uint32_t i = 0; i < items.size(); ++i)
+    if (part(items[i]) == 0) opaque.push_back(i);
+  GroupOpaque(items);
+  const size_t firstTransparentAt = order.size();
+  for (int wanted = 1; wanted < 3; ++wanted)
     for (uint32_t i = 0; i < items.size(); ++i)
       if (part(items[i]) == wanted) order.push_back(i);
-  const auto firstTransparent =
-      std::find_if(order.begin(), order.end(), [&](uint32_t i) { return part(items[i]) > 0; });
+  const auto firstTransparent = order.begin() + static_cast<std::ptrdiff_t>(firstTransparentAt);
   const auto firstText = std::find_if(firstTransparent, order.end(), [&](uint32_t i) { return part(items[i]) > 1; });
-  std::sort(order.begin(), firstTransparent,
-            [&](uint32_t a, uint32_t b) { return KeyLess(items[a].key, items[b].key); });
   // Blended draws go from back to front; equal depths keep their submission order.
   const auto backToFront = [&](uint32_t a, uint32_t b) {
     return items[a].depth != items[b].depth ? items[a].depth > items[b].depth : items[a].sequence < items[b].sequence;
@@ -158,12 +208,19 @@ void Renderer::BuildBatches() {
 
   batches.clear();
   instances.clear();
+  const std::vector<DrawInstance>& grouped = queue.GetGroupInstances();
   for (uint32_t index : order) {
     const DrawItem& item = items[index];
     if (batches.empty() || !(batches.back().key == item.key))
       batches.push_back(Batch{item.key, static_cast<uint32_t>(instances.size()), 0});
-    ++batches.back().instanceCount;
-    instances.push_back(Instance{item.model, item.color, item.emission, item.uvOverride, item.uvRect});
+    if (item.IsGroup()) {
+      const auto first = grouped.begin() + item.groupFirst;
+      instances.insert(instances.end(), first, first + item.groupCount);
+      batches.back().instanceCount += item.groupCount;
+    } else {
+      instances.push_back({item.model, item.color, item.emission, item.uvOverride, item.uvRect});
+      ++batches.back().instanceCount;
+    }
   }
   for (const Batch& batch : batches) {
     const auto& subMeshes = batch.key.mesh->GetSubMeshes();

@@ -118,16 +118,15 @@ class Renderer final : public Subsystem {
     uint32_t firstInstance = 0;
     uint32_t instanceCount = 0;
   };
-  struct Instance {
-    glm::mat4 model;
-    glm::vec4 color;
-    glm::vec4 emission;
-    glm::vec4 uvOverride;
-    glm::vec4 uvRect;
-  };
+  using Instance = DrawInstance;
+  /// What the last frame drew (or, in null mode with batchWithoutGpu, would have drawn), batch by batch.
+  const std::vector<Batch>& GetBatches() const { return batches; }
+  const std::vector<Instance>& GetInstances() const { return instances; }
 
  private:
   void BuildBatches();
+  /// Appends `opaque` (indices of opaque items) to `order`, grouped by key, the keys in key order.
+  void GroupOpaque(const std::vector<DrawItem>& items);
   void ProjectShadows(glm::vec3 lightDirection);
   CameraView MakeView(const Camera& camera) const;
 
@@ -144,6 +143,8 @@ class Renderer final : public Subsystem {
   std::vector<Light*> lights;
   RenderQueue queue;
   std::vector<uint32_t> order;
+  // Reused by GroupOpaque every frame.
+  std::vector<uint32_t> opaque, opaqueKey, keyTable, keyFirstItem, keyCount, keyOrder;
   std::vector<Batch> batches;
   std::vector<Instance> instances;
   std::vector<GroundShadow> groundShadows;

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <glm/gtc/quaternion.hpp>
+
 #include "engine/core/game_object.h"
 #include "engine/render/camera.h"
 #include "engine/render/material.h"
@@ -78,6 +81,104 @@ TEST_F(RendererTest, EqualMeshAndStateShareOneInstancedBatch) {
   Destroy(hidden->GetGameObject());
   Frames(1);
   EXPECT_EQ(Draw().instances, 20);
+}
+
+TEST_F(RendererTest, AStillDrawIsKeptOnlyUntilSomethingItDependsOnChanges) {
+  // Each case draws a red cube once, changes one thing and draws again: the second frame must show the
+  // change, whatever the renderer kept from the first.
+  const glm::vec4 green{0, 1, 0, 1}, blue{0, 0, 1, 1};
+  struct Seen {
+    int instances = 1;
+    int triangles = Triangles(PrimitiveType::Cube);
+    glm::vec4 color{1, 0, 0, 1};
+    float x = 0;
+    bool textured = false;
+  };
+  struct Case {
+    const char* name;
+    std::function<void(MeshRenderer&, Material& shared)> change;
+    Seen seen;
+  };
+  auto ownMesh = Asset::Make<Mesh>("Own");
+  const auto cubeAt = [](Mesh& mesh, float x) {
+    const Mesh& cube = *GetPrimitiveMesh(PrimitiveType::Cube);
+    std::vector<glm::vec3> positions = cube.GetPositions();
+    for (glm::vec3& p : positions) p.x += x;
+    mesh.SetVertices(positions, cube.GetNormals(), cube.GetUvs());
+    mesh.SetIndices(cube.GetIndices());
+  };
+  const Case cases[] = {
+      {"nothing", [](MeshRenderer&, Material&) {}, {}},
+      {"moved",
+       [](MeshRenderer& r, Material&) {
+         r.GetTransform()->SetPosition({2, 0, 0});
+       },
+       {.x = 2}},
+      {"moved out of view",
+       [](MeshRenderer& r, Material&) {
+         r.GetTransform()->SetPosition({200, 0, 0});
+       },
+       {.instances = 0}},
+      {"its parent moved",
+       [this](MeshRenderer& r, Material&) {
+         Transform* parent = GameObject::Create("Parent")->GetTransform();
+         r.GetTransform()->SetParent(parent);
+         Frames(1);
+         parent->SetPosition({3, 0, 0});
+       },
+       {.x = 3}},
+      {"the camera turned away",
+       [](MeshRenderer&, Material&) {
+         Camera::GetMain()->GetTransform()->SetRotation(glm::quat(glm::vec3(0.0f, 3.14159f, 0.0f)));
+       },
+       {.instances = 0}},
+      {"another mesh",
+       [](MeshRenderer& r, Material&) { r.GetGameObject()->GetComponent<MeshFilter>()->primitive = "Sphere"; },
+       {.triangles = Triangles(PrimitiveType::Sphere)}},
+      {"its mesh reshaped out of view",
+       [&, this](MeshRenderer& r, Material&) {
+         cubeAt(*ownMesh, 0);
+         r.GetGameObject()->GetComponent<MeshFilter>()->mesh = ownMesh.get();
+         Frames(1);
+         cubeAt(*ownMesh, 300);
+       },
+       {.instances = 0}},
+      {"its material's colour written",
+       [&](MeshRenderer&, Material& shared) {
+         shared.color = {0, 1, 0, 1};
+       },
+       {.color = green}},
+      {"an instance colour",
+       [&](MeshRenderer& r, Material&) {
+         r.SetInstanceColor({0, 0, 1, 1});
+       },
+       {.color = blue}},
+      {"a textured material",
+       [&](MeshRenderer& r, Material&) {
+         r.SetSharedMaterial(NewMaterial({0, 1, 0, 1}, true));
+       },
+       {.color = green, .textured = true}},
+      {"switched off", [](MeshRenderer& r, Material&) { r.SetEnabled(false); }, {.instances = 0}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Material* shared = NewMaterial({1, 0, 0, 1});
+    MeshRenderer* cube = Add("Cube", shared);
+    ASSERT_EQ(Draw().instances, 1);
+    c.change(*cube, *shared);
+    const FrameStats& stats = Draw();
+    EXPECT_EQ(stats.instances, c.seen.instances);
+    if (c.seen.instances > 0) {
+      const Renderer& renderer = world->GetSubsystem<Renderer>();
+      EXPECT_EQ(stats.triangles, c.seen.triangles);
+      EXPECT_EQ(renderer.GetInstances()[0].color, c.seen.color);
+      EXPECT_FLOAT_EQ(renderer.GetInstances()[0].model[3].x, c.seen.x);
+      EXPECT_EQ(renderer.GetBatches()[0].key.texture != nullptr, c.seen.textured);
+    }
+    Destroy(cube->GetGameObject());
+    Camera::GetMain()->GetTransform()->SetRotation(glm::quat(1, 0, 0, 0));
+    Frames(1);
+  }
 }
 
 TEST_F(RendererTest, TransparentDrawsAreSortedBackToFrontAndMergeOnlyWhenAdjacent) {

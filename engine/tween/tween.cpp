@@ -103,7 +103,7 @@ Tween Tween::SetTarget(Ref<Object> target) const {
   return *this;
 }
 
-Tween Tween::OnUpdate(std::function<void()> action) const {
+Tween Tween::OnUpdate(TweenCallback<void()> action) const {
   if (auto* a = Actions()) {
     Record()->hasUpdate = static_cast<bool>(action);
     a->onUpdate = std::move(action);
@@ -111,7 +111,7 @@ Tween Tween::OnUpdate(std::function<void()> action) const {
   return *this;
 }
 
-Tween Tween::OnComplete(std::function<void()> action) const {
+Tween Tween::OnComplete(TweenCallback<void()> action) const {
   if (auto* a = Actions()) a->onComplete = std::move(action);
   return *this;
 }

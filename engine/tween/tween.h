@@ -7,9 +7,9 @@
 // at its first step after the delay, which is also when the start value is taken from the target.
 
 #include <cstdint>
-#include <functional>
 #include <string>
 
+#include "engine/core/inline_function.h"
 #include "engine/core/ref.h"
 #include "engine/tween/ease.h"
 
@@ -26,6 +26,12 @@ enum class RotateMode : uint8_t {
   Shortest,   ///< to the target orientation along the shortest arc
   Beyond360,  ///< the Euler angles are interpolated as numbers: 0 to 720 turns twice
 };
+
+/// A callback given to a tween (an on-complete, an accessor): held inside the tween, never on the heap, so
+/// that tweens started every frame cost no allocation. Captures up to 48 bytes; a larger capture does not
+/// compile (capture a pointer to the state instead).
+template <class Signature>
+using TweenCallback = InlineFunction<Signature, 48>;
 
 namespace detail {
 struct TweenRecord;
@@ -56,9 +62,9 @@ class Tween {
   /// Binds a target-less tween (Float, To) to an object: it stops with it and is killed by target.
   Tween SetTarget(Ref<Object> target) const;
   /// Runs after every step that wrote a value, also the last one.
-  Tween OnUpdate(std::function<void()> action) const;
+  Tween OnUpdate(TweenCallback<void()> action) const;
   /// Runs once when the tween ends normally or is completed by a kill; never when its target is gone.
-  Tween OnComplete(std::function<void()> action) const;
+  Tween OnComplete(TweenCallback<void()> action) const;
 
   /// Not yet completed or killed (also while in its delay or paused).
   bool IsActive() const;

@@ -86,9 +86,8 @@ Tween TweenManager::Add(const TweenRecord& record, TweenActions&& act) {
   const uint32_t generation = NewGeneration();
   if (walking > 0) {
     slots[slot] = {static_cast<uint32_t>(records.size() + incomingRecords.size()), generation};
-    incomingRecords.push_back(record);
-    incomingRecords.back().slot = slot;
-    incomingActions.push_back(std::move(act));
+    incomingRecords.PushBack(record).slot = slot;
+    incomingActions.PushBack(std::move(act));
   } else {
     slots[slot] = {static_cast<uint32_t>(records.size()), generation};
     records.push_back(record);
@@ -153,8 +152,8 @@ void TweenManager::EndWalk() {
     records.push_back(incomingRecords[k]);
     actions.push_back(std::move(incomingActions[k]));
   }
-  incomingRecords.clear();
-  incomingActions.clear();
+  incomingRecords.Clear();
+  incomingActions.Clear();
 }
 
 void TweenManager::Sweep() {
@@ -378,7 +377,7 @@ void TweenManager::Apply(TweenRecord& r, TweenActions& a, float p) {
 void TweenManager::CallUpdate(TweenRecord& r, TweenActions& a) {
   if (!r.hasUpdate) return;
   // Moved out while it runs, so that it may replace or clear itself through its handle.
-  std::function<void()> running = std::move(a.onUpdate);
+  TweenCallback<void()> running = std::move(a.onUpdate);
   a.onUpdate = nullptr;
   running();
   if (!a.onUpdate && r.hasUpdate) a.onUpdate = std::move(running);
@@ -393,7 +392,7 @@ void TweenManager::Finish(TweenRecord& r, TweenActions& a) {
   if (r.status == TweenStatus::Done) return;  // its own update killed it
   // Done before the action runs: the action may start a new tween on the same target, or kill this one.
   MarkDone(r);
-  std::function<void()> done = std::move(a.onComplete);
+  TweenCallback<void()> done = std::move(a.onComplete);
   a.onComplete = nullptr;
   if (done) done();
 }
@@ -490,14 +489,17 @@ int TweenManager::KillAll(bool complete) {
 bool TweenManager::IsTweening(ObjectId target) const {
   if (!target) return false;
   auto match = [&](const TweenRecord& r) { return r.status != TweenStatus::Done && r.target == target; };
-  return std::any_of(records.begin(), records.end(), match) ||
-         std::any_of(incomingRecords.begin(), incomingRecords.end(), match);
+  if (std::any_of(records.begin(), records.end(), match)) return true;
+  for (size_t k = 0; k < incomingRecords.size(); ++k)
+    if (match(incomingRecords[k])) return true;
+  return false;
 }
 
 size_t TweenManager::ActiveCount() const {
   auto live = [](const TweenRecord& r) { return r.status != TweenStatus::Done; };
-  return static_cast<size_t>(std::count_if(records.begin(), records.end(), live) +
-                             std::count_if(incomingRecords.begin(), incomingRecords.end(), live));
+  size_t count = static_cast<size_t>(std::count_if(records.begin(), records.end(), live));
+  for (size_t k = 0; k < incomingRecords.size(); ++k) count += live(incomingRecords[k]) ? 1 : 0;
+  return count;
 }
 
 }  // namespace Engine

@@ -7,8 +7,10 @@
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
+#include <utility>
 
 #include "engine/core/color.h"
+#include "engine/core/inline_function.h"
 
 namespace Engine::detail {
 
@@ -53,5 +55,22 @@ struct TweenValueOf<Color> {
   static glm::vec4 To(const Color& c) { return c.ToVec4(); }
   static Color From(const glm::vec4& v) { return Color::FromVec4(v); }
 };
+
+/// A value tween's accessors as the manager keeps them: roomy enough for a tween callback (48 bytes of
+/// captures) wrapped to read and write the value as a vec4.
+using TweenGetter = InlineFunction<glm::vec4(), 64>;
+using TweenSetter = InlineFunction<void(const glm::vec4&), 64>;
+
+/// Wraps accessors of a T (empty ones stay empty) into the vec4 form.
+template <class T, class Get>
+TweenGetter VectorGetter(Get get) {
+  if (!get) return {};
+  return [get = std::move(get)] { return TweenValueOf<T>::To(get()); };
+}
+template <class T, class Set>
+TweenSetter VectorSetter(Set set) {
+  if (!set) return {};
+  return [set = std::move(set)](const glm::vec4& v) { set(TweenValueOf<T>::From(v)); };
+}
 
 }  // namespace Engine::detail

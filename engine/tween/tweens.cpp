@@ -134,39 +134,33 @@ Tween LocalJump(Ref<Transform> target, const glm::vec3& end, float duration, Jum
   return JumpTo("LocalJump", target, true, end, duration, settings);
 }
 
-Tween ColorTo(Ref<Object> target, std::function<Color()> get, std::function<void(const Color&)> set, const Color& end,
+Tween ColorTo(Ref<Object> target, TweenCallback<Color()> get, TweenCallback<void(const Color&)> set, const Color& end,
               float duration) {
   return detail::MakeValue(target.Id(), true, TweenValueType::Color, end.ToVec4(), duration,
-                           get ? std::function<glm::vec4()>([get = std::move(get)] { return get().ToVec4(); })
-                               : std::function<glm::vec4()>(),
-                           set ? std::function<void(const glm::vec4&)>(
-                                     [set = std::move(set)](const glm::vec4& v) { set(Color::FromVec4(v)); })
-                               : std::function<void(const glm::vec4&)>());
+                           Engine::detail::VectorGetter<Color>(std::move(get)),
+                           Engine::detail::VectorSetter<Color>(std::move(set)));
 }
 
-Tween AlphaTo(Ref<Object> target, std::function<Color()> get, std::function<void(const Color&)> set, float end,
+Tween AlphaTo(Ref<Object> target, TweenCallback<Color()> get, TweenCallback<void(const Color&)> set, float end,
               float duration) {
   TweenRecord r = MakeRecord(TweenKind::Alpha, duration);
   r.end.x = end;
   TweenActions actions;
-  if (get) actions.get = [get = std::move(get)] { return get().ToVec4(); };
-  if (set) actions.set = [set = std::move(set)](const glm::vec4& v) { set(Color::FromVec4(v)); };
+  actions.get = Engine::detail::VectorGetter<Color>(std::move(get));
+  actions.set = Engine::detail::VectorSetter<Color>(std::move(set));
   return Accessed("AlphaTo", target, r, std::move(actions));
 }
 
-Tween FillTo(Ref<Object> target, std::function<float()> get, std::function<void(float)> set, float end,
+Tween FillTo(Ref<Object> target, TweenCallback<float()> get, TweenCallback<void(float)> set, float end,
              float duration) {
-  Tween tween = detail::MakeValue(
-      target.Id(), true, TweenValueType::Float, glm::vec4(end, 0, 0, 0), duration,
-      get ? std::function<glm::vec4()>([get = std::move(get)] { return glm::vec4(get(), 0, 0, 0); })
-          : std::function<glm::vec4()>(),
-      set ? std::function<void(const glm::vec4&)>([set = std::move(set)](const glm::vec4& v) { set(v.x); })
-          : std::function<void(const glm::vec4&)>());
+  Tween tween = detail::MakeValue(target.Id(), true, TweenValueType::Float, glm::vec4(end, 0, 0, 0), duration,
+                                  Engine::detail::VectorGetter<float>(std::move(get)),
+                                  Engine::detail::VectorSetter<float>(std::move(set)));
   if (TweenRecord* r = Manager().FindRecord(tween)) r->clampUnit = true;
   return tween;
 }
 
-Tween Float(float from, float to, float duration, std::function<void(float)> onValue) {
+Tween Float(float from, float to, float duration, TweenCallback<void(float)> onValue) {
   TweenRecord r = MakeRecord(TweenKind::Float, duration);
   r.start.x = from;
   r.end.x = to;
@@ -176,7 +170,7 @@ Tween Float(float from, float to, float duration, std::function<void(float)> onV
 }
 
 Tween detail::MakeValue(ObjectId target, bool needsTarget, TweenValueType type, const glm::vec4& end, float duration,
-                        std::function<glm::vec4()> get, std::function<void(const glm::vec4&)> set) {
+                        Engine::detail::TweenGetter get, Engine::detail::TweenSetter set) {
   TweenRecord r = MakeRecord(TweenKind::Value, duration);
   r.valueType = type;
   r.end = end;

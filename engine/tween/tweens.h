@@ -19,7 +19,6 @@
 //
 // The accessors are only called while the target lives, so they may hold a raw pointer to it.
 
-#include <functional>
 #include <glm/gtc/quaternion.hpp>
 #include <glm/vec3.hpp>
 #include <string_view>
@@ -76,44 +75,40 @@ Tween Jump(Ref<Transform> target, const glm::vec3& end, float duration, JumpSett
 Tween LocalJump(Ref<Transform> target, const glm::vec3& end, float duration, JumpSettings settings = {});
 
 /// A colour held by `target`, read and written through the accessors.
-Tween ColorTo(Ref<Object> target, std::function<Color()> get, std::function<void(const Color&)> set, const Color& end,
+Tween ColorTo(Ref<Object> target, TweenCallback<Color()> get, TweenCallback<void(const Color&)> set, const Color& end,
               float duration);
 /// Only the alpha of a colour held by `target`; red, green and blue are left as they are.
-Tween AlphaTo(Ref<Object> target, std::function<Color()> get, std::function<void(const Color&)> set, float end,
+Tween AlphaTo(Ref<Object> target, TweenCallback<Color()> get, TweenCallback<void(const Color&)> set, float end,
               float duration);
 /// A fill amount (kept within 0..1) held by `target`.
-Tween FillTo(Ref<Object> target, std::function<float()> get, std::function<void(float)> set, float end, float duration);
+Tween FillTo(Ref<Object> target, TweenCallback<float()> get, TweenCallback<void(float)> set, float end, float duration);
 
 /// A number from `from` to `to`, handed to `onValue` at every step; bound to nothing unless SetTarget.
-Tween Float(float from, float to, float duration, std::function<void(float)> onValue);
+Tween Float(float from, float to, float duration, TweenCallback<void(float)> onValue);
 
 namespace detail {
 Tween MakeValue(ObjectId target, bool needsTarget, Engine::detail::TweenValueType type, const glm::vec4& end,
-                float duration, std::function<glm::vec4()> get, std::function<void(const glm::vec4&)> set);
+                float duration, Engine::detail::TweenGetter get, Engine::detail::TweenSetter set);
+
 }  // namespace detail
 
 /// Any value that lerps (float, vec2, vec3, vec4, quat (slerp), Color) through a getter and a setter.
 template <class T>
-Tween To(std::type_identity_t<std::function<T()>> get, std::type_identity_t<std::function<void(const T&)>> set,
+Tween To(std::type_identity_t<TweenCallback<T()>> get, std::type_identity_t<TweenCallback<void(const T&)>> set,
          const T& end, float duration) {
   using V = Engine::detail::TweenValueOf<T>;
-  return detail::MakeValue(
-      {}, false, V::type, V::To(end), duration,
-      get ? std::function<glm::vec4()>([get = std::move(get)] { return V::To(get()); }) : std::function<glm::vec4()>(),
-      set ? std::function<void(const glm::vec4&)>([set = std::move(set)](const glm::vec4& v) { set(V::From(v)); })
-          : std::function<void(const glm::vec4&)>());
+  return detail::MakeValue({}, false, V::type, V::To(end), duration, Engine::detail::VectorGetter<T>(std::move(get)),
+                           Engine::detail::VectorSetter<T>(std::move(set)));
 }
 
 /// As To, bound to `target`: it stops when the target is destroyed and is killed with the target's tweens.
 template <class T>
-Tween To(Ref<Object> target, std::type_identity_t<std::function<T()>> get,
-         std::type_identity_t<std::function<void(const T&)>> set, const T& end, float duration) {
+Tween To(Ref<Object> target, std::type_identity_t<TweenCallback<T()>> get,
+         std::type_identity_t<TweenCallback<void(const T&)>> set, const T& end, float duration) {
   using V = Engine::detail::TweenValueOf<T>;
-  return detail::MakeValue(
-      target.Id(), true, V::type, V::To(end), duration,
-      get ? std::function<glm::vec4()>([get = std::move(get)] { return V::To(get()); }) : std::function<glm::vec4()>(),
-      set ? std::function<void(const glm::vec4&)>([set = std::move(set)](const glm::vec4& v) { set(V::From(v)); })
-          : std::function<void(const glm::vec4&)>());
+  return detail::MakeValue(target.Id(), true, V::type, V::To(end), duration,
+                           Engine::detail::VectorGetter<T>(std::move(get)),
+                           Engine::detail::VectorSetter<T>(std::move(set)));
 }
 
 /// Stops every tween of `target`; returns how many. With `complete` each first jumps to its end value

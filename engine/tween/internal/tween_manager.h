@@ -7,16 +7,48 @@
 // a side list and join after the walk: they run from the next step. Killed and finished tweens are only
 // marked during a walk and swept after it, so callbacks may kill anything, themselves included.
 
+#include <cstddef>
 #include <cstdint>
-#include <deque>
+#include <memory>
 #include <string_view>
 #include <vector>
 
 #include "engine/core/world.h"
-#include "engine/tween/tween.h"
 #include "engine/tween/internal/tween_record.h"
+#include "engine/tween/tween.h"
 
 namespace Engine {
+
+namespace detail {
+
+/// A list whose elements never move and whose storage outlives a clear: the tweens that callbacks make
+/// during a walk wait here while the walk may hold references into it, and a busy frame after a quiet
+/// one fills storage that is already there.
+template <class T>
+class StableList {
+ public:
+  size_t size() const { return count; }
+  T& operator[](size_t i) { return chunks[i / CHUNK][i % CHUNK]; }
+  const T& operator[](size_t i) const { return chunks[i / CHUNK][i % CHUNK]; }
+  T& PushBack(T value) {
+    if (count == chunks.size() * CHUNK) chunks.push_back(std::make_unique<T[]>(CHUNK));
+    T& slot = (*this)[count++];
+    slot = std::move(value);
+    return slot;
+  }
+  /// Empties the list; what the elements held (callbacks and their captures) goes now, their storage stays.
+  void Clear() {
+    for (size_t i = 0; i < count; ++i) (*this)[i] = T{};
+    count = 0;
+  }
+
+ private:
+  static constexpr size_t CHUNK = 32;
+  std::vector<std::unique_ptr<T[]>> chunks;
+  size_t count = 0;
+};
+
+}  // namespace detail
 
 class TweenManager final : public Subsystem {
  public:
@@ -68,9 +100,9 @@ class TweenManager final : public Subsystem {
 
   std::vector<detail::TweenRecord> records;
   std::vector<detail::TweenActions> actions;
-  // Deques: a callback may add tweens while a kill holds a reference into the side list.
-  std::deque<detail::TweenRecord> incomingRecords;
-  std::deque<detail::TweenActions> incomingActions;
+  // A callback may add tweens while a kill holds a reference into the side list.
+  detail::StableList<detail::TweenRecord> incomingRecords;
+  detail::StableList<detail::TweenActions> incomingActions;
   std::vector<Slot> slots = std::vector<Slot>(1);  ///< slot 0 is never used, so a zero handle is none
   std::vector<uint32_t> freeSlots;
   int walking = 0;

@@ -4,7 +4,6 @@
 // tweens through tweens.h.
 
 #include <cstdint>
-#include <functional>
 #include <glm/gtc/quaternion.hpp>
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
@@ -75,11 +74,11 @@ struct TweenRecord {
 };
 
 struct TweenActions {
-  std::function<void()> onUpdate;
-  std::function<void()> onComplete;
-  std::function<glm::vec4()> get;
-  std::function<void(const glm::vec4&)> set;
-  std::function<void(float)> onValue;
+  TweenCallback<void()> onUpdate;
+  TweenCallback<void()> onComplete;
+  TweenGetter get;
+  TweenSetter set;
+  TweenCallback<void(float)> onValue;
   std::shared_ptr<const AnimationCurve> curve;
   std::string id;
   ObjectId idObject;

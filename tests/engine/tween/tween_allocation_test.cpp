@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "engine/tween/animation_curve.h"
 #include "engine/tween/internal/tween_manager.h"
 #include "tests/engine/tween/tween_fixture.h"
@@ -33,6 +35,35 @@ TEST_F(AllocationTest, SteppingLiveTweensAllocatesNothing) {
   EXPECT_EQ(AllocationCount() - before, 0);
   EXPECT_EQ(manager.ActiveCount(), 800u) << "the finite tweens ended inside the window";
   EXPECT_GT(sink, 0);
+}
+
+// What game code starts all the time: a punch whose on-complete (capturing more than a std::function
+// keeps in place) starts the way back from inside the manager's walk, and a fill through accessors.
+TEST_F(AllocationTest, TweensStartedEveryFrameWithCapturesAllocateNothingOnceWarm) {
+  RS_REQUIRE_ALLOCATION_COUNT();
+  std::vector<Transform*> targets;
+  for (int i = 0; i < 40; ++i) targets.push_back(Make());
+  float fill = 0;
+  float* bar = &fill;
+  TweenManager& manager = world->GetSubsystem<TweenManager>();
+  auto frame = [&](int n) {
+    for (Transform* t : targets) {
+      if (Tweens::IsTweening(t)) continue;
+      const glm::vec3 rest = t->GetLocalScale();
+      Tweens::Scale(t, rest * 1.2f, 2 * FRAME).OnComplete([target = Ref<Transform>(t), rest, n, bar] {
+        *bar += static_cast<float>(n);
+        if (target) Tweens::Scale(target, rest, 2 * FRAME);
+      });
+    }
+    Tweens::FillTo(
+        targets[0], [bar] { return *bar; }, [bar](float v) { *bar = v; }, 0.5f, 3 * FRAME);
+    manager.Step(FRAME, FRAME);
+  };
+  for (int n = 0; n < 30; ++n) frame(n);  // the lists grow to what this load needs
+  const long before = AllocationCount();
+  for (int n = 0; n < 120; ++n) frame(n);
+  EXPECT_EQ(AllocationCount() - before, 0);
+  EXPECT_GT(manager.ActiveCount(), 40u);
 }
 
 }  // namespace

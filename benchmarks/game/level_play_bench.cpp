@@ -12,6 +12,9 @@
 //                       first level (the level scene's load and set-up), in processor time: the median and
 //                       the worst over the levels
 //
+// To see what the steady frames still allocate: with RS_ALLOCATION_BACKTRACES=1 each of their allocations
+// writes its call stack to the standard error, which `tools/allocation-sites PROGRAM FILE` groups by site.
+//
 // Start-up (content, the first scene) is excluded from every figure. Quote medians of repetitions on one
 // core: `taskset -c 3 bench_level_play --benchmark_repetitions=5 --benchmark_report_aggregates_only=true`.
 
@@ -127,6 +130,7 @@ LevelRun PlayLevel(int number, bool gl) {
   hooks.beforeFrame = [&](Engine::World& world) {
     const Clock::time_point now = Clock::now();
     const double nowCpu = CpuSeconds();
+    Engine::TraceAllocations(false);
     const long allocated = Engine::AllocationCount() - allocationsAtFrame;
     if (frame > 0) {
       // What ran since the bot last returned: the world's step of the frame before.
@@ -171,6 +175,8 @@ LevelRun PlayLevel(int number, bool gl) {
     run.botSeconds += Seconds(botEnd - frameEnd);
     run.botCpu += botEndCpu - frameEndCpu;
     ++frame;
+    // The world's step of the next frame, when it counts as steady (RS_ALLOCATION_BACKTRACES).
+    Engine::TraceAllocations(startedAt >= 0 && Engine::Time::TimeAsDouble() > startedAt + WARM_UP_SECONDS && !run.won);
     allocationsAtFrame = Engine::AllocationCount();
     clonesAtFrame = world.GetCloneCounts();
   };

@@ -10,5 +10,9 @@ namespace Engine {
 bool AllocationsCounted();
 /// operator new calls since the program started; 0 where they are not counted.
 long AllocationCount();
+/// For finding what still allocates in a stretch that should not: while on, in a counting program started
+/// with the environment variable RS_ALLOCATION_BACKTRACES set, each allocation writes its call stack to
+/// the standard error (tools/allocation-sites groups and names them). Does nothing otherwise.
+void TraceAllocations(bool on);
 
 }  // namespace Engine

@@ -2,6 +2,10 @@
 // every allocation (see allocation_count.h). Not part of the engine library, so that a program chooses
 // it; without it, operator new is the standard library's and nothing is counted.
 
+#include <execinfo.h>
+#include <unistd.h>
+
+#include <cstdio>
 #include <cstdlib>
 #include <new>
 
@@ -13,8 +17,29 @@ namespace {
 [[maybe_unused]] const bool counting = (Engine::Internal::allocationsCounted.store(true), true);
 }  // namespace
 
+namespace {
+
+/// One allocation's size and call stack on the standard error, written without allocating.
+void WriteBacktrace(std::size_t size) {
+  // backtrace() may allocate the first time it runs; that allocation is counted but not traced.
+  static thread_local bool writing = false;
+  if (writing) return;
+  writing = true;
+  void* frames[48];
+  const int depth = backtrace(frames, 48);
+  char head[48];
+  const int length = std::snprintf(head, sizeof head, "allocation %zu\n", size);
+  if (length > 0) (void)!write(STDERR_FILENO, head, static_cast<std::size_t>(length));
+  backtrace_symbols_fd(frames, depth, STDERR_FILENO);
+  (void)!write(STDERR_FILENO, "end\n", 4);
+  writing = false;
+}
+
+}  // namespace
+
 void* operator new(std::size_t size) {
   Engine::Internal::allocationCount.fetch_add(1, std::memory_order_relaxed);
+  if (Engine::Internal::allocationsTraced.load(std::memory_order_relaxed)) WriteBacktrace(size);
   if (void* p = std::malloc(size ? size : 1)) return p;
   throw std::bad_alloc();
 }

@@ -8,5 +8,7 @@ namespace Engine::Internal {
 
 inline constinit std::atomic<long> allocationCount{0};
 inline constinit std::atomic<bool> allocationsCounted{false};
+/// Set by TraceAllocations: the counting operator new writes each allocation's call stack.
+inline constinit std::atomic<bool> allocationsTraced{false};
 
 }  // namespace Engine::Internal

@@ -5,6 +5,17 @@
 
 REFLECT_TYPE(VFXManager) { type.Field("vfxList", &VFXManager::vfxList); }
 
+namespace {
+/// Spare clones of each effect made ready at the start, so that a wall breaking up (the most effects at
+/// once: about sixteen ground hits in the shipped levels) makes them without heap work.
+constexpr int CLONES_READY_EACH = 24;
+}  // namespace
+
+void VFXManager::Start() {
+  for (const CvVfx& entry : vfxList)
+    if (entry.vfxPrefab) Engine::World::Current().WarmSpares(*entry.vfxPrefab, CLONES_READY_EACH);
+}
+
 const CvVfx* VFXManager::GetCvVfxById(const std::string& vfxId) const {
   const CvVfx* found = nullptr;
   for (const CvVfx& entry : vfxList)

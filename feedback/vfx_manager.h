@@ -28,6 +28,8 @@ class VFXManager : public Corvale::Core::Singleton<VFXManager> {
   /// returns the clone, or null when the entry has no template.
   static Engine::GameObject* SpawnVfx(const CvVfx& selectedVfx, glm::vec3 vfxPosition, glm::quat vfxRot);
 
+  void Start() override;
+
   REFLECTED(VFXManager);
 
  private:

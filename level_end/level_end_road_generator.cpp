@@ -21,10 +21,18 @@ REFLECT_TYPE(LevelEndRoadGenerator) {
       .Method("SpawnNewPartToEndless", &LevelEndRoadGenerator::SpawnNewPartToEndless);
 }
 
+namespace {
+/// Endless parts made ready (as spare clones) when the road is built: each part's hexes are stronger than
+/// the last one's, so a run seldom gets more than a few parts past the configured road.
+constexpr int ENDLESS_PARTS_READY = 6;
+}  // namespace
+
 void LevelEndRoadGenerator::OnEnable() {
   if (!StraightRunnerStarterSetup::RoadPartsAssigned(roadStartPointTr.Get(), roadPrefab.Get())) return;
   GenerateRoads();
   EndlessEnableHandleCheck();
+  // So that appending a part while the gun runs on costs no heap work.
+  if (endlessLevelEndEnabled) Engine::World::Current().WarmSpares(*roadPrefab, ENDLESS_PARTS_READY);
 }
 
 void LevelEndRoadGenerator::GenerateRoads() {

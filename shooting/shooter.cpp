@@ -15,10 +15,27 @@ REFLECT_TYPE(Shooter) {
       .Method("ShootProjectile", &Shooter::ShootProjectile);
 }
 
+namespace {
+/// Spare clones made ready when a shooter starts, so that a grown gun firing into a wall makes its shots
+/// and effects without heap work: shots in flight at once, and of each effect they leave (the shipped
+/// levels have at most about half of these at once).
+constexpr int SHOTS_READY = 32;
+constexpr int EFFECTS_READY = 16;
+}  // namespace
+
 void Shooter::Start() {
   gun = GetComponent<Gun>();
   fireParticle = gun && gun->GetGunData() ? gun->GetGunData()->fireParticle : nullptr;
   shootingManager = ShootingManager::I();
+  Engine::World& world = Engine::World::Current();
+  if (fireParticle) world.WarmSpares(*fireParticle, EFFECTS_READY);
+  const Engine::GameObject* shot = projectileSO ? projectileSO->projectilePrefab.Get() : nullptr;
+  if (!shot) return;
+  world.WarmSpares(*shot, SHOTS_READY);
+  if (const auto* projectile = shot->GetComponent<Projectile>()) {
+    if (projectile->hitParticle) world.WarmSpares(*projectile->hitParticle, EFFECTS_READY);
+    if (projectile->damageFeedback) world.WarmSpares(*projectile->damageFeedback, EFFECTS_READY);
+  }
 }
 
 void Shooter::ShootProjectile() {

@@ -289,6 +289,8 @@ void World::Step(float unscaledDeltaSeconds) {
     FrameProfiler::Add(FramePhase::Scripts, std::chrono::duration<double>(Clock::now() - start).count());
   };
 
+  // Before anything else, so that the frame that asked (a level's set-up) does not pay for it.
+  WarmSomeSpares();
   ApplySceneLoad();
   scripts([&] { RunPendingStarts(); });
 
@@ -576,10 +578,13 @@ void World::DestroyTree(GameObject& root) {
 
 namespace {
 
-/// Trees larger than this are not parked: a spare is for the small clones made and dropped all the time.
-constexpr size_t SPARE_TREE_OBJECTS_AT_MOST = 32;
+/// Trees larger than this are not parked: a spare is for the small clones made and dropped all the time,
+/// or made while a level runs (a part of the level-end road, which has three hexes of a dozen objects).
+constexpr size_t SPARE_TREE_OBJECTS_AT_MOST = 64;
 /// Spares kept per template; more than this many destroyed at once are freed.
 constexpr size_t SPARES_PER_TEMPLATE_AT_MOST = 256;
+/// Objects of spares warmed per frame: a few dozen clones' worth of heap work, a small part of a frame.
+constexpr size_t WARM_OBJECTS_PER_FRAME = 64;
 
 uint64_t SpareKey(ObjectId id) { return (static_cast<uint64_t>(id.index) << 32) | id.generation; }
 
@@ -634,14 +639,22 @@ bool World::ParkForReuse(GameObject& root) {
 }
 
 GameObject* World::TakeSpare(const GameObject& original) {
-  if (!original.IsTemplate()) return nullptr;
-  auto it = spareClones.find(SpareKey(original.GetId()));
+  // A clone of a live clone (a shot split in two) is made in a spare of the template that one came from.
+  const bool isTemplate = original.IsTemplate();
+  const ObjectId from = isTemplate ? original.GetId() : original.clonedFrom;
+  if (!from) return nullptr;
+  auto it = spareClones.find(SpareKey(from));
   if (it == spareClones.end()) return nullptr;
   while (!it->second.empty()) {
     GameObject* spare = it->second.back();
+    if (SameShape(original, *spare)) {
+      it->second.pop_back();
+      return spare;
+    }
+    // A live clone changed since it was made fits no spare; a template changed since they were parked
+    // fits none of them again.
+    if (!isTemplate) return nullptr;
     it->second.pop_back();
-    // The template may have been changed since the spare was parked.
-    if (SameShape(original, *spare)) return spare;
     FreeSpare(spare);
   }
   return nullptr;
@@ -663,6 +676,35 @@ void World::FreeSparesOfGoneTemplates() {
     for (GameObject* spare : it->second) FreeSpare(spare);
     it = spareClones.erase(it);
   }
+}
+
+void World::WarmSpares(const GameObject& original, int count) {
+  if (count <= 0 || !original.IsTemplate()) return;
+  warmRequests.push_back({Ref<GameObject>(const_cast<GameObject*>(&original)),
+                          std::min(static_cast<size_t>(count), SPARES_PER_TEMPLATE_AT_MOST)});
+}
+
+void World::WarmSomeSpares() {
+  if (quitCalled) warmRequests.clear();
+  size_t budget = WARM_OBJECTS_PER_FRAME;
+  size_t done = 0;
+  while (done < warmRequests.size() && budget > 0) {
+    const WarmRequest& request = warmRequests[done];
+    const GameObject* original = request.original.Get();
+    if (!original || !original->IsTemplate() || !SameShape(*original, *original) ||
+        spareClones[SpareKey(original->GetId())].size() >= request.count) {
+      ++done;
+      continue;
+    }
+    // Made fresh, and not counted: it is not one of the game's clones.
+    GameObject* clone = CloneDormant(*original, nullptr);
+    budget -= std::min(budget, clonePairs.size());
+    if (!ParkForReuse(*clone)) {
+      DestroyImmediate(clone);
+      ++done;
+    }
+  }
+  warmRequests.erase(warmRequests.begin(), warmRequests.begin() + static_cast<std::ptrdiff_t>(done));
 }
 
 void World::ReviveSpare(const GameObject& original, GameObject& spare) {
@@ -762,16 +804,22 @@ struct FieldCopy {
 }  // namespace
 
 GameObject* World::InstantiateDormant(const GameObject& original) {
+  GameObject* spare = TakeSpare(original);
+  ++cloneCounts.made;
+  if (spare) ++cloneCounts.reused;
+  return CloneDormant(original, spare);
+}
+
+GameObject* World::CloneDormant(const GameObject& original, GameObject* spare) {
   // The clone is built asleep so that no hook sees half-copied fields; the caller wakes it. Nothing
   // below calls a hook, so the working lists cannot be in use by an outer clone.
   clonePairs.clear();
   cloneStack.clear();
   cloneRemap.clear();
-  GameObject* root = TakeSpare(original);
-  ++cloneCounts.made;
+  GameObject* root = spare;
   if (root) {
-    ++cloneCounts.reused;
     ReviveSpare(original, *root);
+    if (!original.IsTemplate()) root->name += "(Clone)";
     cloneStack.push_back({&original, root});
     while (!cloneStack.empty()) {
       const ClonePair pair = cloneStack.back();
@@ -843,7 +891,8 @@ GameObject* World::InstantiateDormant(const GameObject& original) {
       });
     }
   }
-  if (original.IsTemplate()) root->clonedFrom = original.GetId();
+  // A clone of a clone comes from the same template, and may go back to its spares.
+  root->clonedFrom = original.IsTemplate() ? original.GetId() : original.clonedFrom;
   return root;
 }
 

@@ -103,6 +103,11 @@ class World {
       if (GameObject* o = objects[i]; o && !o->destroyRequested && !o->IsTemplate() && matches(o)) return o;
     return nullptr;
   }
+  /// Makes spare clones of the template `original` until `count` of them wait, so that as many clones of
+  /// it alive at once later cost no heap work (see the spare clones below). The clones are made asleep and
+  /// parked as a destroyed one is, over the frames that follow, a few objects a frame, so that the frame
+  /// asking (a level's set-up) stays cheap. A template too large to be parked gets none.
+  void WarmSpares(const GameObject& original, int count);
   size_t ObjectCount() const { return liveObjects; }
   /// Clones made so far: `reused` were made in the storage of a destroyed clone of the same template.
   struct CloneCounts {
@@ -188,6 +193,9 @@ class World {
   void ReviveSpare(const GameObject& original, GameObject& spare);
   void FreeSpare(GameObject* root);
   void FreeSparesOfGoneTemplates();
+  void WarmSomeSpares();
+  /// A clone of `original` built asleep: in the storage of `spare`, or fresh when that is null.
+  GameObject* CloneDormant(const GameObject& original, GameObject* spare);
   void DestroyComponentNow(Component& component);
   void ApplySceneLoad();
   void CompactLists();
@@ -206,6 +214,11 @@ class World {
   using RemapEntry = std::pair<const Object*, Object*>;
 
   std::unordered_map<uint64_t, std::vector<GameObject*>> spareClones;  ///< by the template's id
+  struct WarmRequest {
+    Ref<GameObject> original;
+    size_t count;
+  };
+  std::vector<WarmRequest> warmRequests;  ///< oldest first
   CloneCounts cloneCounts;
   // Working lists kept between calls so that a steady frame does not allocate them. The walks that call
   // hooks use them as stacks (each call works above the size it found), as hooks may walk again.

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <glm/gtc/epsilon.hpp>
+#include <vector>
 
 #include "engine/core/world.h"
 #include "tests/support/test_world.h"
@@ -254,6 +255,56 @@ TEST_F(ObjectsTest, AShotClonedAfterOneWasDestroyedIsNewInEverythingItShows) {
   EXPECT_EQ(counter->partner.Get(), trail->GetGameObject()->GetComponent<Target>());
   EXPECT_EQ(FindObjectOfType<Counter>(), counter);
   EXPECT_EQ(World::Current().ObjectCount(), 4u) << "the template's two objects and the shot's two";
+}
+
+TEST_F(ObjectsTest, WarmedSparesAndSparesTakenByAClonesCloneMakeClonesThatAreNewInEverythingTheyShow) {
+  const ShotTemplate shot = MakeShotTemplate();
+  world->WarmSpares(*shot.root, 3);
+  const size_t objectsBefore = world->ObjectCount();
+  Frames(1);
+  EXPECT_EQ(world->ObjectCount(), objectsBefore) << "warmed spares are not in the world";
+  const World::CloneCounts before = world->GetCloneCounts();
+  std::vector<GameObject*> shots;
+  for (int i = 0; i < 3; ++i) shots.push_back(Instantiate(*shot.root));
+  EXPECT_EQ(world->GetCloneCounts().made - before.made, 3);
+  EXPECT_EQ(world->GetCloneCounts().reused - before.reused, 3) << "three shots at once, all in warmed storage";
+  for (GameObject* made : shots) {
+    auto* counter = made->GetComponent<Counter>();
+    EXPECT_EQ(counter->start, 5);
+    EXPECT_EQ(counter->awakes, 1);
+    EXPECT_EQ(counter->partner.Get(), made->GetTransform()->GetChild(0)->GetGameObject()->GetComponent<Target>());
+  }
+
+  // A shot split in two: the copy of the live shot is made in a spare of the shot's template, with the
+  // live shot's values and its own name, and goes back to those spares when destroyed.
+  shots[0]->GetComponent<Counter>()->start = 8;
+  Destroy(shots[1]);
+  Frames(1);
+  const World::CloneCounts beforeSplit = world->GetCloneCounts();
+  GameObject* split = Instantiate(*shots[0]);
+  EXPECT_EQ(world->GetCloneCounts().reused - beforeSplit.reused, 1);
+  EXPECT_EQ(split->GetName(), "shot(Clone)");
+  EXPECT_EQ(split->GetComponent<Counter>()->start, 8);
+  EXPECT_EQ(split->GetComponent<Counter>()->awakes, 1);
+  EXPECT_EQ(split->GetComponent<Counter>()->partner.Get(),
+            split->GetTransform()->GetChild(0)->GetGameObject()->GetComponent<Target>());
+  Destroy(split);
+  Frames(1);
+  GameObject* next = Instantiate(*shot.root);
+  EXPECT_EQ(world->GetCloneCounts().reused - beforeSplit.reused, 2);
+  EXPECT_EQ(next->GetName(), "shot");
+  EXPECT_EQ(next->GetComponent<Counter>()->start, 5);
+
+  shots[2]->AddComponent<Linker>();
+  Destroy(next);
+  Frames(1);
+  const World::CloneCounts beforeChanged = world->GetCloneCounts();
+  GameObject* odd = Instantiate(*shots[2]);
+  EXPECT_EQ(world->GetCloneCounts().reused - beforeChanged.reused, 0)
+      << "a live clone changed since it was made fits no spare";
+  EXPECT_NE(odd->GetComponent<Linker>(), nullptr);
+  Instantiate(*shot.root);
+  EXPECT_EQ(world->GetCloneCounts().reused - beforeChanged.reused, 1) << "and the spare it did not fit still waits";
 }
 
 TEST_F(ObjectsTest, AClonesShapeChangedInPlayOrATemplateChangedSinceIsNotReusedAsItWas) {

@@ -14,6 +14,7 @@
 #include "runner/swerve_touch_controller.h"
 #include "shooting/barrel_spawner_manager.h"
 #include "shooting/gun_animation_event_controller.h"
+#include "shooting/shooter.h"
 #include "shooting/shooting_manager.h"
 
 REFLECT_ENUM(GunState, {{"Idle", GunState::Idle},
@@ -51,6 +52,9 @@ const std::string GUN_UPGRADE = "GunUpgrade";
 void GunController::Start() {
   gunCollider = GetComponent<Engine::CapsuleCollider>();
   SetState(GunState::Idle);
+  for (const auto& gun : gunList)
+    if (const auto* shooter = gun ? gun->GetComponent<Corvale::CorvaleShootSystem::Shooter>() : nullptr)
+      shooter->ReadySpares();
 }
 
 void GunController::SetState(GunState newState) {

@@ -16,10 +16,10 @@ REFLECT_TYPE(Shooter) {
 }
 
 namespace {
-/// Spare clones made ready when a shooter starts, so that a grown gun firing into a wall makes its shots
-/// and effects without heap work: shots in flight at once, and of each effect they leave (the shipped
-/// levels have at most about half of these at once).
-constexpr int SHOTS_READY = 32;
+/// Spare clones made ready for a gun, so that a grown gun firing into a wall makes its shots and effects
+/// without heap work: shots in flight at once (a 3 x 2 gun keeps about 40 in the air), and of each effect
+/// they leave (the shipped levels show at most about half of these at once).
+constexpr int SHOTS_READY = 48;
 constexpr int EFFECTS_READY = 16;
 }  // namespace
 
@@ -27,8 +27,13 @@ void Shooter::Start() {
   gun = GetComponent<Gun>();
   fireParticle = gun && gun->GetGunData() ? gun->GetGunData()->fireParticle : nullptr;
   shootingManager = ShootingManager::I();
+}
+
+void Shooter::ReadySpares() const {
   Engine::World& world = Engine::World::Current();
-  if (fireParticle) world.WarmSpares(*fireParticle, EFFECTS_READY);
+  const Gun* owner = GetComponent<Gun>();
+  if (const GunData* data = owner ? owner->GetGunData() : nullptr; data && data->fireParticle)
+    world.WarmSpares(*data->fireParticle, EFFECTS_READY);
   const Engine::GameObject* shot = projectileSO ? projectileSO->projectilePrefab.Get() : nullptr;
   if (!shot) return;
   world.WarmSpares(*shot, SHOTS_READY);

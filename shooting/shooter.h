@@ -21,6 +21,9 @@ class Shooter : public Engine::Component {
   ProjectileSO* GetProjectile() const { return projectileSO.Get(); }
 
   void Start() override;
+  /// Has spare clones made of this gun's shots and the effects they leave (asked for once, when the
+  /// guns are set up, so that no gun taken in play tops them up in the middle of it).
+  void ReadySpares() const;
 
   REFLECTED(Shooter);
 

@@ -98,9 +98,9 @@ TEST(FiringAllocationTest, SteadyFiringOnTheFirstLevelMakesItsClonesInReusedStor
   // starts; a fresh clone is left for what comes once (a gate's own effect) and for the barrels of a
   // growing gun.
   EXPECT_GE(play.clones.reused * 100, play.clones.made * 95);
-  // Measured 0.27 a frame: a body built for a part that starts to fall (a hex breaking, a cube's parts),
+  // Measured 0.26 a frame: a body built for a part that starts to fall (a hex breaking, a cube's parts),
   // a barrel added to the gun, a label's number formatted, a particle system's first play.
-  EXPECT_LT(play.allocations * 10, play.frames * 3);
+  EXPECT_LT(play.allocations * 100, play.frames * 27);
 }
 
 }  // namespace

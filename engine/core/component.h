@@ -15,6 +15,9 @@
 //   OnDisable    when disabled, deactivated or destroyed while enabled and active.
 //   OnDestroy    at the end-of-frame flush (or at once for DestroyImmediate), if Awake ran.
 //
+// Outside that order, at once: OnTransformParentChanged, when its object or one above it gets a new parent
+// or a new place among its siblings (SetParent, SetSiblingIndex).
+//
 // Within a tree, parents come before children, and components in the order they were added. A scene
 // load runs the old scene's OnDisable/OnDestroy before the new scene's Awake/OnEnable.
 // Deactivating an object stops the routines of its components; disabling one component does not.
@@ -85,6 +88,7 @@ class Component : public Object {
   virtual void OnCollisionEnter(const Collision& collision) { (void)collision; }
   virtual void OnCollisionStay(const Collision& collision) { (void)collision; }
   virtual void OnCollisionExit(const Collision& collision) { (void)collision; }
+  virtual void OnTransformParentChanged() {}
 
  protected:
   Component() = default;

@@ -78,6 +78,15 @@ void GameObject::RefreshSleep() {
   for (Transform* child : transform->Children()) child->GetGameObject()->RefreshSleep();
 }
 
+void GameObject::AnnounceParentChanged() {
+  // Index loops: a hook may add components or children.
+  if ((componentHooks & HookParentChanged) != 0)
+    for (size_t i = 0; i < components.size(); ++i)
+      if ((components[i]->GetType().hooks & HookParentChanged) != 0) components[i]->OnTransformParentChanged();
+  for (size_t i = 0; i < transform->Children().size(); ++i)
+    transform->Children()[i]->GetGameObject()->AnnounceParentChanged();
+}
+
 void GameObject::Wake() {
   if (!dormant || templateRoot) return;
   dormant = false;

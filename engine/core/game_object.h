@@ -156,6 +156,8 @@ class GameObject final : public Object {
   }
   /// Recomputes the cached template and dormant flags of this object and, where they change, of its tree.
   void RefreshSleep();
+  /// Calls OnTransformParentChanged on the components of this tree that override it.
+  void AnnounceParentChanged();
   Component* Attach(Component* component, const TypeInfo& type);
 
   std::string name;

@@ -169,6 +169,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
   GameObject* object = GetGameObject();
   object->RefreshSleep();
   World::Current().RefreshActive(*object, parent ? parent->GetGameObject()->ActiveInHierarchy() : true);
+  object->AnnounceParentChanged();
 }
 
 Transform* Transform::GetChild(int index) const {
@@ -187,6 +188,7 @@ void Transform::SetSiblingIndex(int index) {
   std::erase(siblings, this);
   const auto at = static_cast<size_t>(std::clamp(index, 0, static_cast<int>(siblings.size())));
   siblings.insert(siblings.begin() + static_cast<std::ptrdiff_t>(at), this);
+  GetGameObject()->AnnounceParentChanged();
 }
 
 Transform* Transform::Find(std::string_view path) const {

@@ -130,7 +130,13 @@ using MethodArg = std::variant<std::monostate, bool, int, float, std::string, Re
 enum class TypeCategory { Component, Asset, Struct, Object };
 
 /// Lifecycle hooks a component type overrides; the engine only schedules what a type has.
-enum HookBits : uint32_t { HookUpdate = 1, HookFixedUpdate = 2, HookLateUpdate = 4, HookContacts = 8 };
+enum HookBits : uint32_t {
+  HookUpdate = 1,
+  HookFixedUpdate = 2,
+  HookLateUpdate = 4,
+  HookContacts = 8,
+  HookParentChanged = 16,
+};
 
 template <class T>
 class TypeBuilder;
@@ -180,6 +186,7 @@ TypeInfo& TypeOf() {
                                     std::is_same_v<decltype(&T::OnCollisionStay), CollisionHook> &&
                                     std::is_same_v<decltype(&T::OnCollisionExit), CollisionHook>;
       hooks |= own(inheritsContacts, HookContacts);
+      hooks |= own(std::is_same_v<decltype(&T::OnTransformParentChanged), void (Component::*)()>, HookParentChanged);
     }
     Object* (*create)() = nullptr;
     Object* (*renew)(Object*) = nullptr;

@@ -40,9 +40,11 @@ void LayoutChildren(const Transform& parent, const Rect& parentRect) {
 void Collect(const Transform& at, std::vector<Graphic*>& out) {
   const GameObject& object = *at.GetGameObject();
   if (!object.ActiveInHierarchy()) return;
-  for (const auto& component : object.Components())
-    if (auto* graphic = dynamic_cast<Graphic*>(component.get()); graphic && graphic->IsEnabled())
-      out.push_back(graphic);
+  const size_t first = out.size();
+  object.GetComponents(out);
+  out.erase(std::remove_if(out.begin() + static_cast<std::ptrdiff_t>(first), out.end(),
+                           [](const Graphic* graphic) { return !graphic->IsEnabled(); }),
+            out.end());
   for (Transform* child : at.Children()) Collect(*child, out);
 }
 
@@ -84,16 +86,28 @@ void Canvas::Layout(glm::vec2 screenPixels) {
   if (IsScreenSpace()) {
     scaleFactor = ScaleFactorFor(screenPixels);
     const glm::vec2 size = screenPixels / scaleFactor;
-    rect->anchorMin = rect->anchorMax = glm::vec2(0.0f);
-    rect->pivot = glm::vec2(0.5f);
-    rect->sizeDelta = size;
-    transform->SetRotation(glm::quat(1, 0, 0, 0));
-    transform->SetLocalScale({scaleFactor, scaleFactor, 1.0f});
-    transform->SetPosition({screenPixels * 0.5f, 0.0f});
+    rect->SetAnchorMin(glm::vec2(0.0f));
+    rect->SetAnchorMax(glm::vec2(0.0f));
+    rect->SetPivot(glm::vec2(0.5f));
+    rect->SetSizeDelta(size);
+    // Laid out every frame: a set marks every transform of the tree below as moved, so only what changed
+    // is set.
+    const glm::quat upright(1, 0, 0, 0);
+    const glm::vec3 scale(scaleFactor, scaleFactor, 1.0f);
+    const glm::vec3 centre(screenPixels * 0.5f, 0.0f);
+    if (transform->GetRotation() != upright) transform->SetRotation(upright);
+    if (transform->GetLocalScale() != scale) transform->SetLocalScale(scale);
+    if (transform->GetPosition() != centre) transform->SetPosition(centre);
   } else {
     scaleFactor = 1.0f;
   }
+  laidOutFor = {.screenPixels = screenPixels, .renderMode = renderMode, .done = true};
   LayoutChildren(*transform, rect->GetRect());
+}
+
+bool Canvas::NeedsLayout(glm::vec2 screenPixels) const {
+  return !laidOutFor.done || laidOutFor.screenPixels != screenPixels || laidOutFor.renderMode != renderMode ||
+         (IsScreenSpace() && ScaleFactorFor(screenPixels) != scaleFactor);
 }
 
 void Canvas::CollectGraphics(std::vector<Graphic*>& out) const { Collect(*GetTransform(), out); }

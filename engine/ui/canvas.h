@@ -37,8 +37,10 @@ class Canvas final : public Component {
   float GetScaleFactor() const { return scaleFactor; }
   bool IsScreenSpace() const { return renderMode == RenderMode::ScreenSpaceOverlay; }
 
-  /// Lays the whole tree out for a screen of `screenPixels`; the event system calls this each frame.
+  /// Lays the whole tree out for a screen of `screenPixels`; the event system calls this when something changed.
   void Layout(glm::vec2 screenPixels);
+  /// Whether the screen or this canvas's own settings changed since its last Layout.
+  bool NeedsLayout(glm::vec2 screenPixels) const;
   /// Appends the tree's active graphics in draw order (bottom first). Nested canvases count as part of it.
   void CollectGraphics(std::vector<Graphic*>& out) const;
 
@@ -49,7 +51,14 @@ class Canvas final : public Component {
   REFLECTED(Canvas);
 
  private:
+  struct LaidOutFor {
+    glm::vec2 screenPixels{0.0f};
+    RenderMode renderMode = RenderMode::ScreenSpaceOverlay;
+    bool done = false;
+  };
+
   float scaleFactor = 1.0f;
+  LaidOutFor laidOutFor;
 };
 
 }  // namespace Engine

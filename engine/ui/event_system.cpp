@@ -89,15 +89,29 @@ void EventSystem::InjectText(std::string_view utf8) {
 
 void EventSystem::AddCanvas(Canvas* canvas) {
   if (std::find(canvases.begin(), canvases.end(), canvas) == canvases.end()) canvases.push_back(canvas);
+  uiChanged = true;
 }
 
-void EventSystem::RemoveCanvas(Canvas* canvas) { std::erase(canvases, canvas); }
+void EventSystem::RemoveCanvas(Canvas* canvas) {
+  std::erase(canvases, canvas);
+  uiChanged = true;
+}
+
+void EventSystem::NoteUiChanged() {
+  if (!World::Exists()) return;
+  if (EventSystem* events = World::Current().FindSubsystem<EventSystem>()) events->uiChanged = true;
+}
 
 void EventSystem::UpdateLayout() {
   // Few canvases; an insertion sort keeps equal orders in registration order without allocating.
+  bool reordered = false;
   for (size_t i = 1; i < canvases.size(); ++i)
-    for (size_t j = i; j > 0 && canvases[j - 1]->sortingOrder > canvases[j]->sortingOrder; --j)
+    for (size_t j = i; j > 0 && canvases[j - 1]->sortingOrder > canvases[j]->sortingOrder; --j) {
       std::swap(canvases[j - 1], canvases[j]);
+      reordered = true;
+    }
+  // Laid out and collected already: the trees are walked again only after something in them changed.
+  if (!uiChanged && !reordered && !AnyCanvasNeedsLayout()) return;
 
   ranges.clear();
   graphics.clear();
@@ -111,6 +125,15 @@ void EventSystem::UpdateLayout() {
     for (Graphic* graphic : collectBuffer) graphics.emplace_back(graphic);
     ranges.push_back({canvas, begin, graphics.size()});
   }
+  // After the walk: a canvas's own rectangle, set as it lays out, is part of this layout.
+  uiChanged = false;
+}
+
+bool EventSystem::AnyCanvasNeedsLayout() const {
+  // Read only while nothing changed: a canvas that went away changed the UI, so these are all still here.
+  for (const CanvasGraphics& range : ranges)
+    if (range.canvas->NeedsLayout(screenSize)) return true;
+  return false;
 }
 
 GameObject* EventSystem::Raycast(glm::vec2 screenPoint) const {

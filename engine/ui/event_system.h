@@ -60,8 +60,12 @@ class EventSystem final : public Subsystem {
   void SetScreenSize(glm::vec2 pixels) { screenSize = pixels; }
   glm::vec2 GetScreenSize() const { return screenSize; }
 
-  /// Lays out every canvas for the current screen size and refreshes the draw list.
+  /// Lays out every canvas for the current screen size and refreshes the draw list, when anything they
+  /// show changed since the last time (NoteUiChanged, the screen, a canvas's settings or order).
   void UpdateLayout();
+  /// Tells the running world's event system, if any, that a UI element's layout values, its parent or
+  /// whether it draws changed. The UI components call it.
+  static void NoteUiChanged();
   /// The topmost raycast target of a screen-space canvas under `screenPoint`, or null.
   GameObject* Raycast(glm::vec2 screenPoint) const;
   /// Root canvases in draw order, with their graphics; valid until the next UpdateLayout.
@@ -94,6 +98,7 @@ class EventSystem final : public Subsystem {
     PointerEventData data;
   };
 
+  bool AnyCanvasNeedsLayout() const;
   Pointer* FindPointer(int pointerId, bool create);
   void Deliver(const InputEvent& event);
   void PointerDown(Pointer& pointer, const InputEvent& event);
@@ -108,6 +113,7 @@ class EventSystem final : public Subsystem {
   std::vector<Ref<Graphic>> graphics;
   std::vector<Graphic*> collectBuffer;
   std::array<Pointer, MAX_POINTERS> pointers;
+  bool uiChanged = true;  ///< since the last layout
   Ref<GameObject> selected;
   InputState input;
 };

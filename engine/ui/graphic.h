@@ -30,6 +30,10 @@ class Graphic : public Component {
   /// Whether a pointer at `screenPoint` hits this graphic now.
   bool Raycast(glm::vec2 screenPoint) const;
 
+  // What the canvases draw and hit changes.
+  void OnEnable() final;
+  void OnDisable() final;
+
   REFLECTED(Graphic);
 
  protected:

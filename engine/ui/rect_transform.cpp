@@ -5,6 +5,7 @@
 
 #include "engine/core/game_object.h"
 #include "engine/ui/canvas.h"
+#include "engine/ui/event_system.h"
 
 namespace Engine {
 
@@ -15,6 +16,20 @@ REFLECT_TYPE(RectTransform) {
       .Field("sizeDelta", &RectTransform::sizeDelta)
       .Field("anchoredPosition", &RectTransform::anchoredPosition);
 }
+
+void RectTransform::SetLayoutValue(glm::vec2& field, glm::vec2 value) {
+  if (field == value) return;
+  field = value;
+  EventSystem::NoteUiChanged();
+}
+
+void RectTransform::SetAnchorMin(glm::vec2 value) { SetLayoutValue(anchorMin, value); }
+void RectTransform::SetAnchorMax(glm::vec2 value) { SetLayoutValue(anchorMax, value); }
+void RectTransform::SetPivot(glm::vec2 value) { SetLayoutValue(pivot, value); }
+void RectTransform::SetSizeDelta(glm::vec2 value) { SetLayoutValue(sizeDelta, value); }
+
+// A new parent places the element against another rectangle.
+void RectTransform::OnTransformParentChanged() { EventSystem::NoteUiChanged(); }
 
 glm::vec2 RectTransform::AnchorReference(const Rect& within) const {
   const glm::vec2 size = within.Size();

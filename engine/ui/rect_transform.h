@@ -27,10 +27,15 @@ struct Rect {
 
 class RectTransform final : public Component {
  public:
-  glm::vec2 anchorMin{0.5f};
-  glm::vec2 anchorMax{0.5f};
-  glm::vec2 pivot{0.5f};
-  glm::vec2 sizeDelta{100.0f};
+  // The canvases lay out again only after one of these changed (or the tree did), not every frame.
+  glm::vec2 GetAnchorMin() const { return anchorMin; }
+  void SetAnchorMin(glm::vec2 value);
+  glm::vec2 GetAnchorMax() const { return anchorMax; }
+  void SetAnchorMax(glm::vec2 value);
+  glm::vec2 GetPivot() const { return pivot; }
+  void SetPivot(glm::vec2 value);
+  glm::vec2 GetSizeDelta() const { return sizeDelta; }
+  void SetSizeDelta(glm::vec2 value);
 
   /// Pivot position relative to the anchor reference point, in the parent's units.
   glm::vec2 GetAnchoredPosition() const;
@@ -55,12 +60,19 @@ class RectTransform final : public Component {
 
   /// Made under a laid-out parent, the element is placed at once, so positions read in Awake are right.
   void Awake() override;
+  void OnTransformParentChanged() override;
 
   REFLECTED(RectTransform);
 
  private:
   glm::vec2 AnchorReference(const Rect& within) const;
+  /// Sets `field`, and has the canvases lay out again when that changed it.
+  void SetLayoutValue(glm::vec2& field, glm::vec2 value);
 
+  glm::vec2 anchorMin{0.5f};
+  glm::vec2 anchorMax{0.5f};
+  glm::vec2 pivot{0.5f};
+  glm::vec2 sizeDelta{100.0f};
   glm::vec2 anchoredPosition{0.0f};
   Rect parentRect;
   glm::vec2 anchorReference{0.0f};

@@ -50,12 +50,12 @@ void Slider::SetNormalizedValue(float normalized) { SetValue(minValue + (maxValu
 void Slider::UpdateVisuals() {
   const float normalized = GetNormalizedValue();
   if (RectTransform* fill = fillRect.Get()) {
-    fill->anchorMin = {0.0f, 0.0f};
-    fill->anchorMax = {normalized, 1.0f};
+    fill->SetAnchorMin({0.0f, 0.0f});
+    fill->SetAnchorMax({normalized, 1.0f});
   }
   if (RectTransform* handle = handleRect.Get()) {
-    handle->anchorMin = {normalized, 0.0f};
-    handle->anchorMax = {normalized, 1.0f};
+    handle->SetAnchorMin({normalized, 0.0f});
+    handle->SetAnchorMax({normalized, 1.0f});
   }
 }
 

@@ -54,9 +54,9 @@ class SwerveTest : public Engine::Testing::WorldTest {
     GameObject* panel = GameObject::CreateDormant("SwervePanel");
     panel->GetTransform()->SetParent(canvasObject->GetTransform(), false);
     auto* rect = panel->AddComponent<Engine::RectTransform>();
-    rect->anchorMin = glm::vec2(0);
-    rect->anchorMax = glm::vec2(1);
-    rect->sizeDelta = glm::vec2(0);
+    rect->SetAnchorMin(glm::vec2(0));
+    rect->SetAnchorMax(glm::vec2(1));
+    rect->SetSizeDelta(glm::vec2(0));
     panel->AddComponent<Engine::Image>()->SetAlpha(0);
     swerve = panel->AddComponent<SwerveTouchController>();
     swerve->leftRightTR = leftRight;

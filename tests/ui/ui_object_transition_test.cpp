@@ -29,8 +29,9 @@ class TransitionTest : public Engine::Testing::WorldTest {
     canvas->AddComponent<Engine::Canvas>();
     auto* panel = Engine::GameObject::Create("Panel", canvas->GetTransform());
     auto* rect = panel->AddComponent<Engine::RectTransform>();
-    rect->anchorMin = rect->anchorMax = glm::vec2(0.5f);
-    rect->sizeDelta = {400, 300};
+    rect->SetAnchorMin(glm::vec2(0.5f));
+    rect->SetAnchorMax(glm::vec2(0.5f));
+    rect->SetSizeDelta({400, 300});
     if (withImage) panel->AddComponent<Engine::Image>();
     view = panel->AddComponent<WinPanelView>();
     auto* transition = panel->AddComponent<UIObjectTransition>();

@@ -138,6 +138,37 @@ TEST_F(ObjectsTest, ReparentingKeepsTheWorldPoseOrTheLocalValues) {
   EXPECT_TRUE(glm::all(glm::epsilonEqual(parent->GetTransform()->GetForward(), glm::vec3(1, 0, 0), 1e-5f)));
 }
 
+/// Counts the times its object, or one above it, moved in the tree.
+class MoveListener : public Component {
+ public:
+  int moves = 0;
+  void OnTransformParentChanged() override { ++moves; }
+  REFLECTED(MoveListener);
+};
+REFLECT_TYPE(MoveListener) {}
+
+TEST_F(ObjectsTest, AMoveInTheTreeIsHeardByTheMovedObjectAndEverythingBelowIt) {
+  GameObject* parent = GameObject::Create("parent");
+  GameObject* sibling = GameObject::Create("sibling", parent->GetTransform());
+  GameObject* moved = GameObject::Create("moved");
+  GameObject* below = GameObject::Create("below", moved->GetTransform());
+  auto* onParent = parent->AddComponent<MoveListener>();
+  auto* onSibling = sibling->AddComponent<MoveListener>();
+  auto* onMoved = moved->AddComponent<MoveListener>();
+  auto* onBelow = below->AddComponent<MoveListener>();
+
+  moved->GetTransform()->SetParent(parent->GetTransform());
+  EXPECT_EQ(onMoved->moves, 1);
+  EXPECT_EQ(onBelow->moves, 1);
+  moved->GetTransform()->SetSiblingIndex(0);
+  EXPECT_EQ(onMoved->moves, 2);
+  EXPECT_EQ(onBelow->moves, 2);
+  moved->GetTransform()->SetParent(parent->GetTransform());  // already there: nothing moved
+  EXPECT_EQ(onMoved->moves, 2);
+  EXPECT_EQ(onParent->moves, 0);
+  EXPECT_EQ(onSibling->moves, 0);
+}
+
 TEST_F(ObjectsTest, EulerAnglesRoundTrip) {
   for (glm::vec3 angles : {glm::vec3(10, 20, 30), glm::vec3(0, 270, 0), glm::vec3(350, 5, 180), glm::vec3(45, 0, 0)}) {
     const glm::vec3 back = QuatToEuler(EulerToQuat(angles));

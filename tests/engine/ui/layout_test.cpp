@@ -1,5 +1,6 @@
 #include <gmock/gmock.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/ui/text.h"
@@ -33,8 +34,10 @@ TEST_F(LayoutTest, ScalerMatchesWidthHeightOrABlend) {
   // A corner badge: anchored and pivoted at the top-right, 20 units in from both edges.
   GameObject* badge = GameObject::Create("badge", canvas->GetTransform());
   auto* rect = badge->AddComponent<RectTransform>();
-  rect->anchorMin = rect->anchorMax = rect->pivot = glm::vec2(1);
-  rect->sizeDelta = {100, 50};
+  rect->SetAnchorMin(glm::vec2(1));
+  rect->SetAnchorMax(glm::vec2(1));
+  rect->SetPivot(glm::vec2(1));
+  rect->SetSizeDelta({100, 50});
   rect->SetAnchoredPosition({-20, -20});
   for (const ScreenCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -55,10 +58,10 @@ TEST_F(LayoutTest, ScalerMatchesWidthHeightOrABlend) {
 TEST_F(LayoutTest, StretchedElementFollowsTheScreen) {
   GameObject* bar = GameObject::Create("bar", canvas->GetTransform());
   auto* rect = bar->AddComponent<RectTransform>();
-  rect->anchorMin = {0, 1};
-  rect->anchorMax = {1, 1};
-  rect->pivot = {0.5f, 1};
-  rect->sizeDelta = {-100, 80};  // 50 in from each side
+  rect->SetAnchorMin({0, 1});
+  rect->SetAnchorMax({1, 1});
+  rect->SetPivot({0.5f, 1});
+  rect->SetSizeDelta({-100, 80});  // 50 in from each side
   events().SetScreenSize({1080, 1920});
   Frames(1);
   EXPECT_FLOAT_EQ(rect->GetSize().x, 980);
@@ -86,6 +89,52 @@ TEST_F(LayoutTest, ElementMadeUnderALaidOutCanvasIsPlacedInAwake) {
   auto* rect = label->AddComponent<RectTransform>();
   EXPECT_TRUE(rect->IsLaidOut());
   EXPECT_EQ(glm::vec2(label->GetTransform()->GetPosition()), glm::vec2(540, 960));  // centre anchors
+}
+
+// The canvases are laid out and their graphics collected again only after something changed; each
+// kind of change must still show at the next frame.
+TEST_F(LayoutTest, EveryKindOfChangeShowsAtTheNextFrame) {
+  GameObject* narrow = Element("narrow", {0, 0}, {200, 100});
+  GameObject* wide = Element("wide", {0, 500}, {600, 100});
+  GameObject* bar = GameObject::Create("bar", narrow->GetTransform());
+  auto* barRect = bar->AddComponent<RectTransform>();
+  barRect->SetAnchorMin({0, 0});
+  barRect->SetAnchorMax({1, 1});
+  barRect->SetSizeDelta({0, 0});  // stretched over its parent
+  auto* barImage = bar->AddComponent<Image>();
+  Canvas* top = GameObject::Create("top")->AddComponent<Canvas>();
+  Element("badge", {10, 10}, {10, 10}, top->GetGameObject());
+  Frames(2);
+  const auto drawn = [&](const Graphic* graphic) {
+    const auto& graphics = events().Graphics();
+    return std::any_of(graphics.begin(), graphics.end(), [&](const Ref<Graphic>& g) { return g.Get() == graphic; });
+  };
+  ASSERT_FLOAT_EQ(barRect->GetSize().x, 200);
+  ASSERT_TRUE(drawn(barImage));
+
+  narrow->GetComponent<RectTransform>()->SetSizeDelta({300, 100});
+  Frames(1);
+  EXPECT_FLOAT_EQ(barRect->GetSize().x, 300) << "a parent's size";
+
+  bar->GetTransform()->SetParent(wide->GetTransform(), false);
+  Frames(1);
+  EXPECT_FLOAT_EQ(barRect->GetSize().x, 600) << "a new parent";
+
+  barImage->SetEnabled(false);
+  Frames(1);
+  EXPECT_FALSE(drawn(barImage)) << "a graphic switched off";
+  barImage->SetEnabled(true);
+  wide->SetActive(false);
+  Frames(1);
+  EXPECT_FALSE(drawn(barImage)) << "a parent deactivated";
+  wide->SetActive(true);
+  Frames(1);
+  EXPECT_TRUE(drawn(barImage)) << "a parent activated";
+
+  ASSERT_EQ(events().CanvasesInOrder().back().canvas, top);
+  canvas->sortingOrder = 1;
+  Frames(1);
+  EXPECT_EQ(events().CanvasesInOrder().back().canvas, canvas) << "a canvas's order";
 }
 
 struct FillCase {

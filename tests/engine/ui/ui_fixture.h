@@ -23,9 +23,10 @@ class UiTest : public WorldTest {
   GameObject* Element(const std::string& name, glm::vec2 lowerLeft, glm::vec2 size, GameObject* parent = nullptr) {
     GameObject* object = GameObject::Create(name, (parent ? parent : canvas->GetGameObject())->GetTransform());
     auto* rect = object->AddComponent<RectTransform>();
-    rect->anchorMin = rect->anchorMax = glm::vec2(0);
-    rect->pivot = glm::vec2(0);
-    rect->sizeDelta = size;
+    rect->SetAnchorMin(glm::vec2(0));
+    rect->SetAnchorMax(glm::vec2(0));
+    rect->SetPivot(glm::vec2(0));
+    rect->SetSizeDelta(size);
     if (parent) {
       const glm::vec2 parentLowerLeft(parent->GetTransform()->GetPosition());
       rect->SetAnchoredPosition(lowerLeft - parentLowerLeft);

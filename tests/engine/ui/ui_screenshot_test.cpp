@@ -29,8 +29,10 @@ class UiScreenshotTest : public OffscreenTest {
   GameObject* Element(const char* name, glm::vec2 lowerLeft, glm::vec2 extent) {
     GameObject* object = GameObject::Create(name, canvas->GetTransform());
     auto* rect = object->AddComponent<RectTransform>();
-    rect->anchorMin = rect->anchorMax = rect->pivot = glm::vec2(0);
-    rect->sizeDelta = extent;
+    rect->SetAnchorMin(glm::vec2(0));
+    rect->SetAnchorMax(glm::vec2(0));
+    rect->SetPivot(glm::vec2(0));
+    rect->SetSizeDelta(extent);
     rect->SetAnchoredPosition(lowerLeft);
     return object;
   }
@@ -112,8 +114,10 @@ TEST_F(UiScreenshotTest, LaterSiblingsDrawOnTopAndLowerCanvasesUnder) {
   back->sortingOrder = -1;
   GameObject* badge = GameObject::Create("badge", back->GetTransform());
   auto* rect = badge->AddComponent<RectTransform>();
-  rect->anchorMin = rect->anchorMax = rect->pivot = glm::vec2(0);
-  rect->sizeDelta = {200, 200};
+  rect->SetAnchorMin(glm::vec2(0));
+  rect->SetAnchorMax(glm::vec2(0));
+  rect->SetPivot(glm::vec2(0));
+  rect->SetSizeDelta({200, 200});
   rect->SetAnchoredPosition({400, 400});
   badge->AddComponent<Image>()->color = {0, 1, 0, 1};
   Draw();
@@ -129,13 +133,13 @@ TEST_F(UiScreenshotTest, WorldSpaceCanvasStandsInTheSceneBehindNearerObjects) {
   auto* sign = signObject->AddComponent<Canvas>();
   sign->renderMode = RenderMode::WorldSpace;
   signObject->GetTransform()->SetPosition({0, 2, 0});
-  signObject->AddComponent<RectTransform>()->sizeDelta = {2, 1};
+  signObject->AddComponent<RectTransform>()->SetSizeDelta({2, 1});
   signObject->SetActive(true);
   GameObject* face = GameObject::Create("face", sign->GetTransform());
   auto* rect = face->AddComponent<RectTransform>();
-  rect->anchorMin = glm::vec2(0);
-  rect->anchorMax = glm::vec2(1);
-  rect->sizeDelta = glm::vec2(0);
+  rect->SetAnchorMin(glm::vec2(0));
+  rect->SetAnchorMax(glm::vec2(1));
+  rect->SetSizeDelta(glm::vec2(0));
   face->AddComponent<Image>()->color = {1, 0.5f, 0, 1};
 
   // A small grey cube between the camera and the sign's left part.

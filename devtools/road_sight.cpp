@@ -3,11 +3,13 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <optional>
 #include <string>
 
 #include "economy/collectable_money.h"
 #include "engine/core/game_object.h"
+#include "engine/core/reflection.h"
 #include "engine/core/transform.h"
 #include "engine/core/world.h"
 #include "engine/physics/collider.h"
@@ -71,8 +73,20 @@ struct Eyes {
 };
 
 /// The things the bot looks for, gathered in one walk over the objects (a walk per kind would visit the
-/// thousands of objects seven times) and kept between looks so that a look allocates nothing.
+/// thousands of objects seven times) and kept between looks so that a look allocates nothing. Few of the
+/// thousands of components are any of them: each component's class is told apart once, by the kinds it is.
 struct OnTheRoad {
+  enum Kind : uint8_t {
+    GATE = 1,
+    SAW = 2,
+    BOUNCER = 4,
+    MONEY = 8,
+    TARGET = 16,
+    PICKUP = 32,
+    BLOCK = 64,
+    HEX = 128,
+  };
+
   std::vector<IncrementalGate*> gates;
   std::vector<Saw*> saws;
   std::vector<BouncerBack*> bouncers;
@@ -81,6 +95,25 @@ struct OnTheRoad {
   std::vector<CollectableBarrel*> pickups;
   std::vector<Voxel*> blocks;
   std::vector<CorvalePackages::HighScoreLevelEnding::HexObstacle*> hexes;
+  /// By class (TypeInfo::index): KNOWN and the kinds of its objects, 0 while not yet seen.
+  std::vector<uint16_t> kindsByClass;
+  static constexpr uint16_t KNOWN = 0x100;
+
+  uint8_t KindsOf(Engine::Component& component) {
+    const uint32_t index = component.GetType().index;
+    if (index >= kindsByClass.size()) kindsByClass.resize(index + 1, 0);
+    uint16_t& kinds = kindsByClass[index];
+    if (kinds == 0) {
+      const auto is = [&](auto* typed, Kind kind) { return typed ? kind : 0; };
+      kinds = KNOWN | is(dynamic_cast<IncrementalGate*>(&component), GATE) | is(dynamic_cast<Saw*>(&component), SAW) |
+              is(dynamic_cast<BouncerBack*>(&component), BOUNCER) |
+              is(dynamic_cast<CorvalePackages::HighScoreLevelEnding::CollectableMoney*>(&component), MONEY) |
+              is(dynamic_cast<CountObstacleBase*>(&component), TARGET) |
+              is(dynamic_cast<CollectableBarrel*>(&component), PICKUP) | is(dynamic_cast<Voxel*>(&component), BLOCK) |
+              is(dynamic_cast<CorvalePackages::HighScoreLevelEnding::HexObstacle*>(&component), HEX);
+    }
+    return static_cast<uint8_t>(kinds & 0xff);
+  }
 
   void Gather() {
     gates.clear();
@@ -93,14 +126,17 @@ struct OnTheRoad {
     hexes.clear();
     Engine::World::Current().ForEachObject([&](Engine::GameObject* object) {
       if (!object->ActiveInHierarchy()) return;
-      object->GetComponents(gates);
-      object->GetComponents(saws);
-      object->GetComponents(bouncers);
-      object->GetComponents(money);
-      object->GetComponents(targets);
-      object->GetComponents(pickups);
-      object->GetComponents(blocks);
-      object->GetComponents(hexes);
+      uint8_t kinds = 0;
+      for (const auto& component : object->Components()) kinds |= KindsOf(*component);
+      if (kinds == 0) return;
+      if (kinds & GATE) object->GetComponents(gates);
+      if (kinds & SAW) object->GetComponents(saws);
+      if (kinds & BOUNCER) object->GetComponents(bouncers);
+      if (kinds & MONEY) object->GetComponents(money);
+      if (kinds & TARGET) object->GetComponents(targets);
+      if (kinds & PICKUP) object->GetComponents(pickups);
+      if (kinds & BLOCK) object->GetComponents(blocks);
+      if (kinds & HEX) object->GetComponents(hexes);
     });
   }
 };

@@ -113,6 +113,13 @@ bool LayerDispatcher::needsCollision(const btCollisionObject* body0, const btCol
   return btCollisionDispatcher::needsCollision(body0, body1);
 }
 
+void LayerDispatcher::ClearPoints(btBroadphasePair& pair) {
+  if (!pair.m_algorithm) return;
+  manifolds.resize(0);
+  pair.m_algorithm->getAllContactManifolds(manifolds);
+  for (int i = 0; i < manifolds.size(); ++i) manifolds[i]->clearManifold();
+}
+
 // ---- world ------------------------------------------------------------------------------------------
 
 PhysicsImpl::PhysicsImpl(PhysicsWorld& physics)

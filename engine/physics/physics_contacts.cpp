@@ -68,10 +68,6 @@ void PhysicsImpl::Gather() {
         AddRaw(colliderA, colliderB, collision, collision ? &point : nullptr, true);
       }
     }
-    // Bullet keeps a point until the shapes drift apart along its normal, which a mover passing straight
-    // through a trigger never does: a trigger's points would outlive the overlap for as long as the bounds
-    // still meet. Nothing resolves trigger contacts, so each step's narrow phase starts them afresh.
-    if (!collision) manifold->clearManifold();
   }
   SweepAll();
 }

@@ -44,6 +44,14 @@ void EndBounds(const btBroadphaseProxy& proxy, btVector3& low, btVector3& high) 
   }
 }
 
+/// Neither moved since the pair's narrow phase last ran, if it ever did: a part Bullet does not move
+/// sleeps until its transform moves (Sync wakes it), and sleeping dynamic parts do not move either,
+/// though one may have fallen asleep in the step it moved in.
+bool BothStill(const btBroadphasePair& pair, const btCollisionObject& a, const btCollisionObject& b) {
+  return pair.m_algorithm && !a.isActive() && !b.isActive() &&
+         ((a.getUserIndex() | b.getUserIndex()) & PartBits::DYNAMIC) == 0;
+}
+
 void ClearSwept(BodyPart& part) {
   part.object->setUserIndex(part.object->getUserIndex() & ~PartBits::SWEPT);
   part.widened = false;
@@ -148,10 +156,15 @@ void PhysicsImpl::NearCallback(btBroadphasePair& pair, btCollisionDispatcher& di
   const auto& a = *static_cast<const btCollisionObject*>(pair.m_pProxy0->m_clientObject);
   const auto& b = *static_cast<const btCollisionObject*>(pair.m_pProxy1->m_clientObject);
   const int bitsA = a.getUserIndex(), bitsB = b.getUserIndex();
-  // A trigger pair whose bounds at the end pose do not meet can report nothing, and a trigger keeps no
-  // points from earlier steps: such pairs (all a swept trigger passed, and those the broadphase has yet
-  // to drop) skip the narrow phase. Solid pairs always run it, so that Bullet retires their points.
+  // Bullet keeps a point until the shapes drift apart along its normal, which a mover passing straight
+  // through a trigger never does: nothing resolves trigger contacts, so a trigger pair's narrow phase
+  // starts afresh each time. A trigger pair whose bounds at the end pose do not meet can report nothing:
+  // such pairs (all a swept trigger passed, and those the broadphase has yet to drop) skip the narrow
+  // phase. So does one of two parts that have not moved since it last ran (a zone and the road it lies
+  // on), keeping the points it found then. Solid pairs always run it, so that Bullet retires their points.
   if (bitsA >= 0 && bitsB >= 0 && ((bitsA | bitsB) & PartBits::TRIGGER) != 0) {
+    if (BothStill(pair, a, b)) return;
+    static_cast<LayerDispatcher&>(dispatcher).ClearPoints(pair);
     btVector3 lowA, highA, lowB, highB;
     EndBounds(*pair.m_pProxy0, lowA, highA);
     EndBounds(*pair.m_pProxy1, lowB, highB);

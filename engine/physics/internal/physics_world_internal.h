@@ -20,7 +20,8 @@
 // whose move left its bounds (a force changed its course within the step) queries the broadphase itself.
 // Trigger pairs keep no contact points from one step to the next, so the longer-lived pairs that wide
 // bounds make cannot report an overlap that has ended; and a trigger pair whose bounds at the end pose do
-// not meet skips the narrow phase altogether.
+// not meet skips the narrow phase altogether, as does one whose two parts have not moved since it last
+// ran (a zone and the road it lies on), which keeps the points found then.
 //
 // Pairs the broadphase never makes: a trigger pair where neither object has a component that could hear
 // it (a zone lying on the road: most of a level's trigger pairs), and two parts that Bullet does not move
@@ -144,6 +145,11 @@ class LayerDispatcher final : public btCollisionDispatcher {
  public:
   explicit LayerDispatcher(btCollisionConfiguration* configuration) : btCollisionDispatcher(configuration) {}
   bool needsCollision(const btCollisionObject* body0, const btCollisionObject* body1) override;
+  /// Empties the contact points the pair's narrow phase keeps.
+  void ClearPoints(btBroadphasePair& pair);
+
+ private:
+  btManifoldArray manifolds;  ///< ClearPoints' working list, kept so that it does not allocate
 };
 
 /// Bullet's world, giving the parts swept this step broadphase bounds that cover their whole move.

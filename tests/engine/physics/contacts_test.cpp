@@ -108,6 +108,26 @@ INSTANTIATE_TEST_SUITE_P(Sides, LateListener,
                                            LateListenerCase{"OnTheMover", false}),
                          CaseName());
 
+// Two parts that do not move keep what their pair's narrow phase last found; a listener that leaves and
+// comes back must not find the pair emptied while nobody heard it.
+TEST_F(PhysicsTest, AListenerThatLeavesAndComesBackToAStillPairHearsItAgain) {
+  GameObject* gate = Object("gate", {0, 0, 0});
+  Box(gate, {1, 1, 1}, true);
+  GameObject* mover = MakeMover(MoverKind::KinematicBody, {0.2f, 0, 0}, 0.25f, 0);
+  ContactRecorder* first = Record(gate);
+  Steps(3);
+  ASSERT_EQ(first->enters, 1);
+  DestroyImmediate(first);
+  Steps(3);
+  ContactRecorder* heard = Record(gate);
+  Steps(2);
+  EXPECT_EQ(heard->enters, 1);
+  EXPECT_EQ(heard->stays, 1);
+  mover->GetTransform()->SetPosition({5, 0, 0});
+  Steps(1);
+  EXPECT_EQ(heard->exits, 1);
+}
+
 // ---- pairs at rest ------------------------------------------------------------------------------------
 
 enum class RestKind { StillTriggerAndCollider, StillTriggerAndKinematicBody, BodyAtRestOnAFloorInsideATrigger };

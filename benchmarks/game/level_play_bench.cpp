@@ -1,11 +1,11 @@
 // The whole game as it ships: every level of the level folder played by the "good" bot through the real
 // program loop (RunGame), each on a fresh save, from its start screen to the tap on NEXT after its win.
 //
-//   LevelPlay/headless  null renderer: game seconds per wall second, the bot's share of the frame and the
-//                       heap allocations per frame of steady play (from two seconds after the start tap
-//                       to the win, firing included), with the share of that play's clones made in the
-//                       storage of destroyed ones; the same ratios in this thread's processor time,
-//                       which a busy machine does not stretch
+//   LevelPlay/headless  null renderer: game seconds per wall second and per second of this thread's
+//                       processor time (which a busy machine does not stretch), the bot's share of the
+//                       frame and the heap allocations per frame of steady play (from two seconds after
+//                       the start tap to the win, firing included), with the share of that play's clones
+//                       made in the storage of destroyed ones
 //   LevelPlay/gl        the same levels drawn offscreen through OpenGL, for the first seconds of each run:
 //                       3D draw calls per frame (mean and worst) and UI draw calls apart
 //   LevelChange         the frame that sets up the next level after NEXT, and the frame that activates the
@@ -69,10 +69,10 @@ int ShippedLevelCount() { return static_cast<int>(LevelList::Read(RS_ASSETS_DIR)
 /// What one level's run came to.
 struct LevelRun {
   bool won = false;
-  double gameSeconds = 0;          ///< from the first frame to the tap on NEXT
-  double botSeconds = 0;           ///< wall time inside the bot
-  double stepSeconds = 0;          ///< wall time of the rest of each frame (the world's step)
-  double botCpu = 0, stepCpu = 0;  ///< the same in processor time
+  double gameSeconds = 0;  ///< from the first frame to the tap on NEXT
+  double botSeconds = 0;   ///< wall time inside the bot
+  double stepSeconds = 0;  ///< wall time of the rest of each frame (the world's step)
+  double cpuSeconds = 0;   ///< processor time of the same frames
   long steadyFrames = 0;
   long steadyAllocations = 0;
   long framesAllocating = 0;                      ///< steady frames that allocated at all
@@ -87,8 +87,10 @@ struct LevelRun {
 };
 
 /// Plays level `number` (1-based) on a fresh save. With `gl`, draws offscreen and stops after
-/// GL_SECONDS_PER_LEVEL of play.
-LevelRun PlayLevel(int number, bool gl) {
+/// GL_SECONDS_PER_LEVEL of play. With `timeSetUpFrames`, reads the processor clock around every frame to
+/// time the set-up frames; otherwise only at the ends of the run, as that clock is a system call that
+/// costs about as much as a tenth of a frame.
+LevelRun PlayLevel(int number, bool gl, bool timeSetUpFrames = false) {
   namespace fs = std::filesystem;
   const fs::path dataDir = fs::temp_directory_path() / ("runner-shooter-bench-" + std::to_string(getpid()));
   fs::remove_all(dataDir);
@@ -111,7 +113,8 @@ LevelRun PlayLevel(int number, bool gl) {
 
   LevelRun run;
   Clock::time_point frameEnd{}, botEnd{};
-  double botEndCpu = 0;
+  double botEndCpu = 0, cpuAtStart = 0;
+  bool cpuEnded = false;
   double startedAt = -1;
   bool setUpThisFrame = false;
   long allocationsAtFrame = 0;
@@ -129,7 +132,7 @@ LevelRun PlayLevel(int number, bool gl) {
   auto play = hooks.beforeFrame;
   hooks.beforeFrame = [&](Engine::World& world) {
     const Clock::time_point now = Clock::now();
-    const double nowCpu = CpuSeconds();
+    const double nowCpu = timeSetUpFrames ? CpuSeconds() : 0;
     Engine::TraceAllocations(false);
     const long allocated = Engine::AllocationCount() - allocationsAtFrame;
     if (frame > 0) {
@@ -137,11 +140,12 @@ LevelRun PlayLevel(int number, bool gl) {
       const double step = Seconds(now - botEnd);
       run.stepSeconds += step;
       const double stepCpu = nowCpu - botEndCpu;
-      run.stepCpu += stepCpu;
       if (setUpThisFrame && !run.won) run.firstFrameSeconds = std::max(run.firstFrameSeconds, stepCpu);
       if (setUpThisFrame && run.won) {
         // NEXT tapped after the win and the next level set up: this one is done.
         run.setUpFrameSeconds = stepCpu;
+        run.cpuSeconds = CpuSeconds() - cpuAtStart;
+        cpuEnded = true;
         world.Quit();
       }
       const double time = Engine::Time::TimeAsDouble();
@@ -168,12 +172,11 @@ LevelRun PlayLevel(int number, bool gl) {
     if (gl) world.GetSubsystem<Engine::Renderer>().SetGpuDrawing(true);
     setUpThisFrame = false;
     frameEnd = Clock::now();
-    const double frameEndCpu = CpuSeconds();
     play(world);
     botEnd = Clock::now();
-    botEndCpu = CpuSeconds();
+    if (timeSetUpFrames) botEndCpu = CpuSeconds();
+    if (frame == 0) cpuAtStart = CpuSeconds();
     run.botSeconds += Seconds(botEnd - frameEnd);
-    run.botCpu += botEndCpu - frameEndCpu;
     ++frame;
     // The world's step of the next frame, when it counts as steady (RS_ALLOCATION_BACKTRACES).
     Engine::TraceAllocations(startedAt >= 0 && Engine::Time::TimeAsDouble() > startedAt + WARM_UP_SECONDS && !run.won);
@@ -181,6 +184,7 @@ LevelRun PlayLevel(int number, bool gl) {
     clonesAtFrame = world.GetCloneCounts();
   };
   if (Engine::RunGame(settings, hooks) != 0) Engine::Log::Error("level {}: the run failed", number);
+  if (!cpuEnded) run.cpuSeconds = CpuSeconds() - cpuAtStart;
   run.gameSeconds = Engine::Time::TimeAsDouble();
   Engine::ResetServices();
   Engine::KeyValueStore::Current().Close();
@@ -193,7 +197,7 @@ void Quiet() { Engine::Log::SetConsole(true, Engine::LogLevel::Error); }
 void LevelPlayHeadless(benchmark::State& state) {
   Quiet();
   const int levels = ShippedLevelCount();
-  double game = 0, wall = 0, bot = 0, cpu = 0, botCpu = 0;
+  double game = 0, wall = 0, bot = 0, cpu = 0;
   long steady = 0, allocated = 0, allocating = 0, won = 0, clones = 0, reused = 0;
   for (auto _ : state) {
     for (int level = 1; level <= levels; ++level) {
@@ -201,8 +205,7 @@ void LevelPlayHeadless(benchmark::State& state) {
       game += run.gameSeconds;
       wall += run.botSeconds + run.stepSeconds;
       bot += run.botSeconds;
-      cpu += run.botCpu + run.stepCpu;
-      botCpu += run.botCpu;
+      cpu += run.cpuSeconds;
       steady += run.steadyFrames;
       allocated += run.steadyAllocations;
       allocating += run.framesAllocating;
@@ -218,7 +221,6 @@ void LevelPlayHeadless(benchmark::State& state) {
   state.counters["gameSecondsPerWallSecond"] = game / wall;
   state.counters["botShare"] = bot / wall;
   state.counters["gameSecondsPerCpuSecond"] = game / cpu;
-  state.counters["botCpuShare"] = botCpu / cpu;
   state.counters["allocsPerSteadyFrame"] =
       steady > 0 ? static_cast<double>(allocated) / static_cast<double>(steady) : 0;
   state.counters["framesAllocating"] = static_cast<double>(allocating) / runs;
@@ -253,7 +255,7 @@ void LevelChange(benchmark::State& state) {
   std::vector<double> changes, firsts;
   for (auto _ : state) {
     for (int level = 1; level <= levels; ++level) {
-      const LevelRun run = PlayLevel(level, false);
+      const LevelRun run = PlayLevel(level, false, true);
       changes.push_back(run.setUpFrameSeconds);
       firsts.push_back(run.firstFrameSeconds);
     }

@@ -94,11 +94,16 @@ void World::AddSubsystem(std::type_index type, std::unique_ptr<Subsystem> system
   orderedSubsystems.insert(at, raw);
 }
 
+void World::EndPhase(FramePhase phase) {
+  const auto now = std::chrono::steady_clock::now();
+  FrameProfiler::Add(phase, std::chrono::duration<double>(now - phaseStart).count());
+  phaseStart = now;
+}
+
 template <class Hook>
 void World::RunSubsystems(Hook hook) {
   // Each hook runs five times a frame for every subsystem, most of them doing nothing: the clock is read
   // once where a run of subsystems of one phase ends, not twice around each.
-  auto runStart = std::chrono::steady_clock::now();
   for (size_t i = 0; i < orderedSubsystems.size(); ++i) {
     try {
       hook(*orderedSubsystems[i]);
@@ -106,9 +111,7 @@ void World::RunSubsystems(Hook hook) {
       Log::Error("engine subsystem threw: {}", e.what());
     }
     if (i + 1 < orderedSubsystems.size() && orderedPhases[i + 1] == orderedPhases[i]) continue;
-    const auto now = std::chrono::steady_clock::now();
-    FrameProfiler::Add(orderedPhases[i], std::chrono::duration<double>(now - runStart).count());
-    runStart = now;
+    EndPhase(orderedPhases[i]);
   }
 }
 
@@ -282,16 +285,17 @@ void World::Step(float unscaledDeltaSeconds) {
   using Clock = std::chrono::steady_clock;
   const auto frameStart = Clock::now();
   FrameProfiler::BeginFrame();
-  // The component hooks between two subsystem calls; the subsystems time themselves, by their phase.
+  // The component hooks between two subsystem calls; the subsystems count by their phase. Each phase
+  // ends where the next begins, so one clock reading closes one and opens the other.
   const auto scripts = [&](auto run) {
-    const auto start = Clock::now();
     run();
-    FrameProfiler::Add(FramePhase::Scripts, std::chrono::duration<double>(Clock::now() - start).count());
+    EndPhase(FramePhase::Scripts);
   };
 
   // Before anything else, so that the frame that asked (a level's set-up) does not pay for it.
   WarmSomeSpares();
   ApplySceneLoad();
+  phaseStart = Clock::now();
   scripts([&] { RunPendingStarts(); });
 
   while (time.fixedTime + time.fixedDeltaTime <= time.time + 1e-9) {

@@ -15,6 +15,7 @@
 // Objects made during a phase join the next phase that has not begun; destroying is deferred to 8,
 // so walking the lists is always safe.
 
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <string>
@@ -169,6 +170,8 @@ class World {
   void AddSubsystem(std::type_index type, std::unique_ptr<Subsystem> system);
   template <class Hook>
   void RunSubsystems(Hook hook);
+  /// Counts the time since the last phase ended (or the frame's scene load) to `phase`.
+  void EndPhase(FramePhase phase);
   void Register(GameObject* object);
   void Unregister(GameObject* object);
 
@@ -244,6 +247,7 @@ class World {
   std::vector<FramePhase> orderedPhases;  ///< the profiler's phase of each, beside orderedSubsystems
   bool quitRequested = false;
   bool quitCalled = false;
+  std::chrono::steady_clock::time_point phaseStart;  ///< where the phase running now began
 };
 
 /// A static event whose handlers belong to the running world: it starts empty in every world, so that

@@ -250,14 +250,16 @@ void World::RunList(std::vector<Component*>& list, Hook hook) {
 }
 
 void World::CompactLists() {
+  // The holes are mostly near the end, where the newest (short-lived) clones are: what stands before the
+  // first keeps its slot, and is not touched.
   auto compact = [](std::vector<Component*>& list, int Component::*slot) {
-    size_t out = 0;
-    for (Component* component : list) {
-      if (!component) continue;
-      component->*slot = static_cast<int>(out);
-      list[out++] = component;
+    auto out = std::find(list.begin(), list.end(), nullptr);
+    for (auto at = out; at != list.end(); ++at) {
+      if (!*at) continue;
+      (*at)->*slot = static_cast<int>(out - list.begin());
+      *out++ = *at;
     }
-    list.resize(out);
+    list.erase(out, list.end());
   };
   if (listHoles) {
     compact(updateList, &Component::updateSlot);
@@ -266,8 +268,10 @@ void World::CompactLists() {
     listHoles = false;
   }
   if (objectsHoles) {
-    std::erase(objects, nullptr);
-    for (size_t i = 0; i < objects.size(); ++i) objects[i]->objectSlot = i;
+    const size_t first = static_cast<size_t>(std::find(objects.begin(), objects.end(), nullptr) - objects.begin());
+    objects.erase(std::remove(objects.begin() + static_cast<std::ptrdiff_t>(first), objects.end(), nullptr),
+                  objects.end());
+    for (size_t i = first; i < objects.size(); ++i) objects[i]->objectSlot = i;
     objectsHoles = false;
   }
 }

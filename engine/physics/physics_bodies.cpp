@@ -406,10 +406,11 @@ void PhysicsImpl::Sync(bool forStep) {
       }
     }
     // A sweep starts where the last step left the part, so a move pushed early by SyncTransforms is
-    // still swept whole here.
+    // still swept whole here. A sleeping part Bullet does not move has stood where it is since before
+    // the last step: it has nothing to plan.
     if (forStep)
       for (BodyPart* part : {&body.solid, &body.trigger})
-        if (part->object) PlanSweep(*part);
+        if (part->object && (part->IsDynamic() || part->object->isActive())) PlanSweep(*part);
   }
   if (!roused.empty()) WakeTouchingRoused();
 }

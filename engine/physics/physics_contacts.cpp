@@ -176,6 +176,8 @@ void PhysicsImpl::RemoveContacts(uint32_t slot, Collider& leaving) {
 void PhysicsImpl::Send(PairEntry::Phase phase, bool collision, Collider* self, Collider* other,
                        const ContactPoint* contacts, size_t count) {
   GameObject* object = self->GetGameObject();
+  // Most objects in a pair have no component that hears it (a road under a zone): nothing to call.
+  if (!object->HasContactListener()) return;
   Ref<GameObject> alive(object);
   Ref<Collider> otherAlive(other);
   Collision report;
@@ -193,6 +195,7 @@ void PhysicsImpl::Send(PairEntry::Phase phase, bool collision, Collider* self, C
   // Index loop with handle checks: a callback may add, remove or destroy components and objects.
   for (size_t i = 0; alive && otherAlive && i < object->Components().size(); ++i) {
     Component* component = object->Components()[i].get();
+    if ((component->GetType().hooks & HookContacts) == 0) continue;
     try {
       if (collision) {
         if (phase == PairEntry::Enter)

@@ -73,6 +73,8 @@ void GameManager::SetLevelModeConfigs() {
                          config.sceneModeEnabled ? "scene" : "level-data");
   } else {
     levelManager->GetGameObject()->SetActive(true);
+    // Still start-up: the first level's files are read before the frame that shows it.
+    levelManager->PrepareCurrentLevel();
     if (config.sceneModeEnabled) {
       SetupStartLevel();
     } else if (!Engine::FindObjectOfType<SoModeLevelSetupHandler>()) {
@@ -107,6 +109,8 @@ void GameManager::LevelCompleted() {
   LevelManager* manager = ActiveLevelManager("LevelCompleted");
   if (!manager) return;
   manager->SetNextLevel();
+  // The win screen's frames are quiet: the next level is read there, not in the frame of the tap on NEXT.
+  manager->PrepareCurrentLevelNextFrame();
   SetState(GameState::Finished);
   if (onLevelWon.HasHandlers()) onLevelWon.Raise();
 }

@@ -74,10 +74,10 @@ void AppendSceneModeScenes(Engine::World& world) {
   const Listing listing = Read(Engine::Content::Current().AssetsDir());
   for (size_t i = 0; i < listing.templates.size(); ++i) {
     const std::string path = listing.templates[i];
-    scenes.push_back(Engine::SceneEntry{fmt::format("Level{}", i + 1), [path] {
-                                          return Engine::Content::Current().LoadSceneFromText(
-                                              path, SceneModeSceneText(path));
-                                        }});
+    scenes.push_back(Engine::SceneEntry{
+        fmt::format("Level{}", i + 1),
+        [path] { return Engine::Content::Current().LoadSceneFromText(path, SceneModeSceneText(path)); },
+        [path] { Engine::Content::Current().PrepareSceneFromText(path, SceneModeSceneText(path)); }});
   }
   world.SetBuildScenes(std::move(scenes));
 }

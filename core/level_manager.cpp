@@ -120,24 +120,44 @@ void LevelManager::LoadLevel() {
 }
 
 int LevelManager::CalculatedCurrentLevel() {
-  int position = 0;
-  if (startByLevelNumber) {
-    position = startLevelNumber - 1;
-    levelCounter = position;
-  } else {
-    position = Corvale::SaveManager::SaveManager::LoadValue<int>(Keys::CURRENT_LEVEL, 0);
-  }
-  const int count = static_cast<int>(levelIndexesToUseAfterLoop.size());
-  if (maxLevelCount <= 0 || (levelCounter >= maxLevelCount && count == 0)) {
-    Engine::Log::Warning("There is no playable level to load: {} levels, {} to loop over", maxLevelCount, count);
+  const int position = StartPosition();
+  if (startByLevelNumber) levelCounter = position;
+  const LevelChoice choice = ChooseLevel(position, levelCounter);
+  if (choice.level < 0) {
+    Engine::Log::Warning("There is no playable level to load: {} levels, {} to loop over", maxLevelCount,
+                         levelIndexesToUseAfterLoop.size());
     return -1;
   }
-  if (levelCounter < maxLevelCount) {
-    currentLevelIndex = Wrap(position, maxLevelCount);
-    return levelIndexesToUse[static_cast<size_t>(currentLevelIndex)];
+  currentLevelIndex = choice.listPosition;
+  return choice.level;
+}
+
+int LevelManager::UpcomingLevel() const {
+  const int position = StartPosition();
+  return ChooseLevel(position, startByLevelNumber ? position : levelCounter).level;
+}
+
+int LevelManager::StartPosition() const {
+  if (startByLevelNumber) return startLevelNumber - 1;
+  return Corvale::SaveManager::SaveManager::LoadValue<int>(Keys::CURRENT_LEVEL, 0);
+}
+
+LevelManager::LevelChoice LevelManager::ChooseLevel(int position, int counter) const {
+  const int count = static_cast<int>(levelIndexesToUseAfterLoop.size());
+  if (maxLevelCount <= 0 || (counter >= maxLevelCount && count == 0)) return {};
+  if (counter < maxLevelCount) {
+    const int at = Wrap(position, maxLevelCount);
+    return {levelIndexesToUse[static_cast<size_t>(at)], at};
   }
-  currentLevelIndex = Wrap(int64_t{levelCounter} + 1 - LevelOptions().levelToLoopFrom, count);
-  return levelIndexesToUseAfterLoop[static_cast<size_t>(currentLevelIndex)];
+  const int at = Wrap(int64_t{counter} + 1 - LevelOptions().levelToLoopFrom, count);
+  return {levelIndexesToUseAfterLoop[static_cast<size_t>(at)], at};
+}
+
+void LevelManager::PrepareCurrentLevelNextFrame() { StartRoutine(PrepareAfterThisFrame()); }
+
+Engine::Routine LevelManager::PrepareAfterThisFrame() {
+  co_await Engine::NextFrame{};
+  PrepareCurrentLevel();
 }
 
 void LevelManager::OnMaxLevelCountSet() {

@@ -9,6 +9,7 @@
 #include "core/manager_base.h"
 #include "core/remote_config_records.h"
 #include "engine/core/event.h"
+#include "engine/core/routine.h"
 
 namespace Managers {
 
@@ -46,6 +47,15 @@ class LevelManager : public ManagerBase<LevelManager, LevelState> {
   virtual void Reset();
   void LoadNextLevel();
   int GetCurrentLevel() const { return currentLevelIndex; }
+  /// Reads the files of the level LoadCurrentLevel would load now (after a win, the next one) without
+  /// loading it or moving a counter, so that the frame that sets the level up only clones it.
+  virtual void PrepareCurrentLevel() {}
+  /// PrepareCurrentLevel in the next frame: the frame of a win has its own work.
+  void PrepareCurrentLevelNextFrame();
+  /// The level index the next LoadCurrentLevel will choose, changing nothing and logging nothing; -1 when
+  /// none is playable. (A load that would repeat the level just played moves on past it; the levels read
+  /// ahead, the first one and the one after a win, are never that.)
+  int UpcomingLevel() const;
 
   /// The level indices of `inPlay` that the options' disabled entries remove, in removal order. An
   /// entry naming a level not in play stops the removals; its level number goes to `missingLevel`.
@@ -66,6 +76,14 @@ class LevelManager : public ManagerBase<LevelManager, LevelState> {
   void OnMaxLevelCountSet();
 
  private:
+  struct LevelChoice {
+    int level = -1;        ///< the level index; -1: none is playable
+    int listPosition = 0;  ///< its place in the list it came from (currentLevelIndex)
+  };
+  /// The stored position in the level order, or the one a level number names.
+  int StartPosition() const;
+  LevelChoice ChooseLevel(int position, int counter) const;
+  Engine::Routine PrepareAfterThisFrame();
   void LoopLevelNumberCheck();
   void SetLevelIndexLists();
 };

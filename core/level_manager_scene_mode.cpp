@@ -12,6 +12,10 @@ void LevelManagerSceneMode::SetMaxLevelCount() {
   OnMaxLevelCountSet();
 }
 
+void LevelManagerSceneMode::PrepareCurrentLevel() {
+  if (const int index = UpcomingLevel(); index >= 0) Engine::World::Current().PrepareScene(index + nonLevelSceneCount);
+}
+
 void LevelManagerSceneMode::LoadLevel() {
   LevelManager::LoadLevel();
   const int index = CalculatedCurrentLevel();

@@ -11,6 +11,7 @@ class LevelManagerSceneMode : public LevelManager {
   static constexpr int nonLevelSceneCount = 2;
 
   void SetMaxLevelCount() override;
+  void PrepareCurrentLevel() override;
 
   REFLECTED(LevelManagerSceneMode);
 

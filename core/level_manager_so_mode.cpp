@@ -40,6 +40,12 @@ void LevelManagerSOMode::ListLevelFolder() {
   }
 }
 
+void LevelManagerSOMode::PrepareCurrentLevel() {
+  const int index = UpcomingLevel();
+  if (index < 0 || index >= static_cast<int>(allLevels.size())) return;
+  if (GameLevelData* level = allLevels[static_cast<size_t>(index)].Get()) level->GetLevelPrefab();
+}
+
 LevelGenerator* LevelManagerSOMode::Generator() {
   if (!levelGenerator) levelGenerator = LevelGenerator::I();
   return levelGenerator.Get();

@@ -25,6 +25,7 @@ class LevelManagerSOMode : public LevelManager {
   bool levelsFromFolder = false;
 
   void SetMaxLevelCount() override;
+  void PrepareCurrentLevel() override;
   GameLevelData* GetCurrentGameLevelData() const { return currentGameLevelData.Get(); }
   void LoadLevelForEdit();
   void ClearTestLevel();

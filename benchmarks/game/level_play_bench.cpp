@@ -10,12 +10,13 @@
 //                       3D draw calls per frame (mean and worst) and UI draw calls apart
 //   LevelChange         the frame that sets up the next level after NEXT, and the frame that activates the
 //                       first level (the level scene's load and set-up), in processor time: the median and
-//                       the worst over the levels
+//                       the worst over the levels; beside them start-up, from the start hook to that frame
+//                       (the first scene and the files the first level is built from)
 //
 // To see what the steady frames still allocate: with RS_ALLOCATION_BACKTRACES=1 each of their allocations
 // writes its call stack to the standard error, which `tools/allocation-sites PROGRAM FILE` groups by site.
 //
-// Start-up (content, the first scene) is excluded from every figure. Quote medians of repetitions on one
+// Start-up is excluded from every other figure. Quote medians of repetitions on one
 // core: `taskset -c 3 bench_level_play --benchmark_repetitions=5 --benchmark_report_aggregates_only=true`.
 
 #include <benchmark/benchmark.h>
@@ -81,6 +82,8 @@ struct LevelRun {
   // that set up the next level after NEXT (0 when none came).
   double firstFrameSeconds = 0;
   double setUpFrameSeconds = 0;
+  /// Processor time from the start hook to the frame that activates the first level, that frame excluded.
+  double startUpSeconds = 0;
   long drawnFrames = 0;
   long drawCalls = 0, worstDrawCalls = 0;
   long uiDrawCalls = 0, worstUiDrawCalls = 0;
@@ -123,7 +126,10 @@ LevelRun PlayLevel(int number, bool gl, bool timeSetUpFrames = false) {
   // The game's static events start empty in every world, so these handlers never outlive the run.
   auto start = hooks.start;
   hooks.start = [&](Engine::World& world) {
-    if (!start(world)) return false;
+    const double startCpu = CpuSeconds();
+    const bool started = start(world);
+    run.startUpSeconds = CpuSeconds() - startCpu;
+    if (!started) return false;
     GunController::onRunStarted.Add([&] { startedAt = Engine::Time::TimeAsDouble(); });
     Managers::GameManager::onLevelWon.Add([&] { run.won = true; });
     Managers::GameManager::onLevelSetUp.Add([&] { setUpThisFrame = true; });
@@ -141,6 +147,7 @@ LevelRun PlayLevel(int number, bool gl, bool timeSetUpFrames = false) {
       run.stepSeconds += step;
       const double stepCpu = nowCpu - botEndCpu;
       if (setUpThisFrame && !run.won) run.firstFrameSeconds = std::max(run.firstFrameSeconds, stepCpu);
+      if (run.firstFrameSeconds == 0) run.startUpSeconds += stepCpu;
       if (setUpThisFrame && run.won) {
         // NEXT tapped after the win and the next level set up: this one is done.
         run.setUpFrameSeconds = stepCpu;
@@ -252,12 +259,13 @@ void LevelPlayGl(benchmark::State& state) {
 void LevelChange(benchmark::State& state) {
   Quiet();
   const int levels = ShippedLevelCount();
-  std::vector<double> changes, firsts;
+  std::vector<double> changes, firsts, startUps;
   for (auto _ : state) {
     for (int level = 1; level <= levels; ++level) {
       const LevelRun run = PlayLevel(level, false, true);
       changes.push_back(run.setUpFrameSeconds);
       firsts.push_back(run.firstFrameSeconds);
+      startUps.push_back(run.startUpSeconds);
     }
     state.SetIterationTime(*std::max_element(changes.begin(), changes.end()));
   }
@@ -269,6 +277,7 @@ void LevelChange(benchmark::State& state) {
   state.counters["worstLevelChangeMs"] = 1000 * *std::max_element(changes.begin(), changes.end());
   state.counters["firstActivationMs"] = 1000 * median(firsts);
   state.counters["worstFirstActivationMs"] = 1000 * *std::max_element(firsts.begin(), firsts.end());
+  state.counters["startUpMs"] = 1000 * median(startUps);
 }
 
 }  // namespace

@@ -27,6 +27,7 @@
 #include "engine/core/parse.h"
 #include "engine/core/random.h"
 #include "engine/core/world.h"
+#include "engine/physics/physics_world.h"
 #include "engine/render/renderer.h"
 #include "engine/render/window.h"
 #include "engine/services/debug_console.h"
@@ -225,6 +226,9 @@ class GameRun {
     world = std::make_unique<World>();
     Renderer& renderer = world->GetSubsystem<Renderer>();
     Overlay& overlay = world->GetSubsystem<Overlay>();
+    // Bullet's pools are large: they are made before the first frame, not by the first collider (in the
+    // frame that shows the first level).
+    world->GetSubsystem<PhysicsWorld>();
     if (window && renderer.AttachWindow(*window)) imgui = ImGuiOverlay::Create(*window, renderer, overlay);
     if (window && !window->IsOffscreen()) world->GetSubsystem<AudioSystem>().OpenDevice();
     if (reload) overlay.Add(reload.get());

@@ -141,6 +141,36 @@ bool Content::LoadSceneFromText(std::string_view scenePath, std::string_view tex
   return BuildScene(scenePath, &copy, true);
 }
 
+void Content::PrepareScene(std::string_view scenePath) { PrepareScene(scenePath, nullptr); }
+
+void Content::PrepareSceneFromText(std::string_view scenePath, std::string_view text) {
+  const std::string copy(text);
+  PrepareScene(scenePath, &copy);
+}
+
+void Content::PrepareScene(std::string_view scenePath, const std::string* text) {
+  const auto path = NormalizeAssetPath(scenePath, nullptr);
+  if (!path) return;  // the build reports it
+  const auto document = text ? ParseJson(*this, *path, *text) : ContentAccess::ReadJson(*this, *path, nullptr, "");
+  if (!document || !document->is_object()) return;
+  const auto objects = document->find("objects");
+  if (objects == document->end() || !objects->is_array()) return;
+  FileContext file{*this, *path};
+  // The same places the builder names, so that a template that cannot be loaded is reported once.
+  const std::function<void(const json&, const std::string&, int)> visit = [&](const json& entry,
+                                                                              const std::string& pointer, int depth) {
+    if (depth > MAX_CONTENT_DEPTH || !entry.is_object()) return;
+    if (const auto placed = entry.find("template"); placed != entry.end() && placed->is_string())
+      ContentAccess::TemplateForInstance(file, placed->get_ref<const std::string&>(),
+                                         ChildPointer(pointer, "template"));
+    const auto children = entry.find("children");
+    if (children == entry.end() || !children->is_array()) return;
+    const std::string at = ChildPointer(pointer, "children");
+    for (size_t i = 0; i < children->size(); ++i) visit((*children)[i], ChildPointer(at, i), depth + 1);
+  };
+  for (size_t i = 0; i < objects->size(); ++i) visit((*objects)[i], ChildPointer("/objects", i), 0);
+}
+
 bool Content::CheckScene(std::string_view scenePath) { return BuildScene(scenePath, nullptr, false); }
 
 GameObject* Content::BuildSceneAsleep(std::string_view scenePath, std::string_view text) {

@@ -57,6 +57,11 @@ class Content final : public Subsystem {
   bool LoadScene(std::string_view scenePath);
   /// The same from text, as if it were the file `scenePath` (tests, fuzzing).
   bool LoadSceneFromText(std::string_view scenePath, std::string_view text);
+  /// Loads every template the scene file places, so that building the scene later only clones them.
+  /// Builds no object of the scene itself; a problem with the file is reported as its build reports it.
+  void PrepareScene(std::string_view scenePath);
+  /// The same from text, as if it were the file `scenePath`.
+  void PrepareSceneFromText(std::string_view scenePath, std::string_view text);
   /// Builds the scene without waking it and removes it again: only the problems remain (the checker).
   bool CheckScene(std::string_view scenePath);
   /// Builds the scene from text under a sleeping root and returns that root, owned by the world: no
@@ -109,6 +114,7 @@ class Content final : public Subsystem {
   Asset* CheckedAsset(Asset* asset, const TypeInfo& type, std::string_view assetPath);
   /// With `keptHolder`, the sleeping holder the objects were built under is handed out instead of destroyed.
   bool BuildScene(std::string_view scenePath, const std::string* text, bool wake, GameObject** keptHolder = nullptr);
+  void PrepareScene(std::string_view scenePath, const std::string* text);
 
   std::string assetsDir;
   std::unordered_map<std::string, TemplateEntry> templates;

@@ -201,9 +201,13 @@ void ApplyProjectSettings(const ProjectSettings& settings, std::string_view prof
   std::vector<SceneEntry> scenes;
   for (const BuildSceneInfo& scene : *list) {
     std::string path = scene.path;
-    scenes.push_back(SceneEntry{scene.name, [path] {
+    scenes.push_back(SceneEntry{scene.name,
+                                [path] {
                                   if (path.empty()) return false;  // its entry was reported when read
                                   return Content::Current().LoadScene(path);
+                                },
+                                [path] {
+                                  if (!path.empty()) Content::Current().PrepareScene(path);
                                 }});
   }
   World::Current().SetBuildScenes(std::move(scenes));

@@ -930,11 +930,17 @@ const SceneEntry* World::GetBuildScene(int buildIndex) const {
 }
 
 void World::LoadScene(int buildIndex) {
-  if (!GetBuildScene(buildIndex)) {
+  const SceneEntry* scene = GetBuildScene(buildIndex);
+  if (!scene) {
     Log::Error("Scene with build index {} couldn't be loaded: the build list has {} scenes", buildIndex, SceneCount());
     return;
   }
+  if (scene->prepare) scene->prepare();
   pendingScene = buildIndex;
+}
+
+void World::PrepareScene(int buildIndex) {
+  if (const SceneEntry* scene = GetBuildScene(buildIndex); scene && scene->prepare) scene->prepare();
 }
 
 void World::ApplySceneLoad() {

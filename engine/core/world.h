@@ -49,6 +49,8 @@ struct SceneEntry {
   std::string name;
   /// Builds the scene's objects; returns false (having logged why) when it cannot.
   std::function<bool()> build;
+  /// Reads the files the build will need (its templates) without building anything; may be empty.
+  std::function<void()> prepare = {};
 };
 
 class World {
@@ -75,8 +77,11 @@ class World {
   void SetBuildScenes(std::vector<SceneEntry> scenes);
   int SceneCount() const { return static_cast<int>(buildScenes.size()); }
   const SceneEntry* GetBuildScene(int buildIndex) const;
-  /// Loads the scene at the start of the next frame, replacing every object not marked to survive.
+  /// Loads the scene at the start of the next frame, replacing every object not marked to survive. The
+  /// files it is built from are read now, so that the frame that builds it only clones and wakes.
   void LoadScene(int buildIndex);
+  /// Reads the files scene `buildIndex` is built from, building nothing, for a load to come.
+  void PrepareScene(int buildIndex);
   /// Builds scene `buildIndex` now (the program's first scene; tests).
   bool LoadSceneNow(int buildIndex);
   int GetActiveSceneIndex() const { return activeScene; }

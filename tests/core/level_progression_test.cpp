@@ -132,6 +132,49 @@ INSTANTIATE_TEST_SUITE_P(
                       "'levelToLoopFrom' variable on Remote Manager Level Config"}),
     [](const auto& testCase) { return std::string(testCase.param.name); });
 
+// The level read ahead (at start-up, and after each win) must be the one the load then builds.
+struct UpcomingCase {
+  const char* name;
+  int levelCount;
+  std::vector<LevelConfig> configs;
+  int loopFrom;
+  int startLevelNumber;  ///< 0: from the stored counters
+  int storedPosition;
+};
+
+class UpcomingLevelTest : public LevelProgressionTest, public ::testing::WithParamInterface<UpcomingCase> {};
+
+TEST_P(UpcomingLevelTest, IsTheLevelEachLoadThenBuilds) {
+  const UpcomingCase& c = GetParam();
+  SaveManager::SaveValue<int>(Keys::CURRENT_LEVEL, c.storedPosition);
+  SaveManager::SaveValue<int>(Keys::PLAYED_LEVEL_COUNT, c.storedPosition);
+  Make(c.levelCount, Options(c.configs, c.loopFrom));
+  manager->startByLevelNumber = c.startLevelNumber > 0;
+  manager->startLevelNumber = c.startLevelNumber;
+  for (int load = 0; load < 2 * c.levelCount + 2; ++load) {
+    const int counter = manager->levelCounter;
+    const int upcoming = manager->UpcomingLevel();
+    EXPECT_EQ(manager->levelCounter, counter) << "the look ahead moves no counter";
+    manager->LoadCurrentLevel();
+    EXPECT_EQ(upcoming, Loaded()) << "load " << load;
+    manager->SetNextLevel();
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(LevelOrders, UpcomingLevelTest,
+                         ::testing::Values(UpcomingCase{"InOrderThenLooping", 5, {}, 3, 0, 0},
+                                           UpcomingCase{"DisabledLevels", 6, {{2, false}, {5, false}}, 1, 0, 0},
+                                           UpcomingCase{"FromAStoredPositionPastTheEnd", 4, {}, 2, 0, 9},
+                                           UpcomingCase{"StartedByNumber", 5, {}, 1, 4, 0}),
+                         [](const auto& testCase) { return std::string(testCase.param.name); });
+
+TEST_F(LevelProgressionTest, NothingToPlayIsNoUpcomingLevel) {
+  Make(0);
+  const int warnings = log.Count(Engine::LogLevel::Warning);
+  EXPECT_EQ(manager->UpcomingLevel(), -1);
+  EXPECT_EQ(log.Count(Engine::LogLevel::Warning), warnings) << "looking ahead logs nothing";
+}
+
 TEST_F(LevelProgressionTest, DisabledLevelAtTheCurrentPositionPlaysTheNextOne) {
   SaveManager::SaveValue<int>(Keys::PLAYED_LEVEL_COUNT, 2);
   SaveManager::SaveValue<int>(Keys::CURRENT_LEVEL, 2);

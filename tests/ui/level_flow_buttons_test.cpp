@@ -3,9 +3,15 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
 #include "app/game_startup.h"
 #include "core/game_manager.h"
+#include "core/level_generator.h"
 #include "core/level_manager.h"
+#include "core/level_manager_so_mode.h"
 #include "engine/ui/button.h"
 #include "engine/ui/event_system.h"
 #include "engine/ui/rect_transform.h"
@@ -20,6 +26,7 @@ namespace {
 
 using Managers::GameManager;
 using Managers::LevelManager;
+using Managers::LevelManagerSOMode;
 using Managers::UIManager;
 using Managers::UIState;
 
@@ -51,6 +58,28 @@ class LevelFlowTest : public Corvale::Testing::FlowTest {
     Frames(1);
   }
   float RoadLimitX(const char* name) { return Engine::GameObject::Find(name)->GetTransform()->GetPosition().x; }
+  /// The names of everything the level is made of (under the level parent), sorted.
+  static std::vector<std::string> LevelObjects() {
+    std::vector<std::string> names;
+    const auto visit = [&names](const Engine::Transform& parent, const auto& self) -> void {
+      for (const Engine::Transform* child : parent.Children()) {
+        names.push_back(child->GetGameObject()->GetName());
+        self(*child, self);
+      }
+    };
+    visit(*LevelGenerator::I()->levelParent.Get(), visit);
+    std::sort(names.begin(), names.end());
+    return names;
+  }
+  /// Runs frames until the start panel's button can be tapped; false when it never comes.
+  bool FramesUntilTheStartButton() {
+    for (int frame = 0; frame < 10; ++frame) {
+      Frames(1);
+      auto* panel = Engine::FindObjectOfType<StartPanelView>();
+      if (panel && panel->GetComponentInChildren<Engine::Button>()) return true;
+    }
+    return false;
+  }
   void WinTheRun() {
     GameManager::I()->LevelCompleted();
     Frames(60);  // the win card scales in
@@ -115,6 +144,53 @@ TEST_F(LevelFlowTest, RetryReplaysTheSameLevelEachTime) {
   }
   EXPECT_EQ(analytics->Levels(Kind::LevelStarted), (std::vector<int>{1, 1, 1}));
   EXPECT_EQ(analytics->Levels(Kind::LevelFailed), (std::vector<int>{1, 1}));
+}
+
+TEST_F(LevelFlowTest, AStartTapOnTheFirstFrameTheButtonExistsPlaysTheWholeLevel) {
+  // The level as it stands for a player who waits a second before tapping.
+  StartGame();
+  Frames(60);
+  const std::vector<std::string> whole = LevelObjects();
+  ASSERT_GT(whole.size(), 100u);
+
+  world.reset();
+  world = std::make_unique<Engine::World>();
+  GameStartupOptions options;
+  options.sceneMode = false;
+  ASSERT_TRUE(GameStartup::Start(*world, options));
+  ASSERT_TRUE(FramesUntilTheStartButton());
+  EXPECT_EQ(LevelObjects(), whole) << "every object of the level stands in the first frame the player can tap";
+  const float startZ = GunController::I()->GetTransform()->GetPosition().z;
+  TapOn(ButtonOf<StartPanelView>());
+  EXPECT_EQ(GunController::I()->currentState, GunState::Playing);
+  Frames(60);
+  EXPECT_GT(GunController::I()->GetTransform()->GetPosition().z, startZ + 1) << "the run is under way";
+}
+
+TEST_F(LevelFlowTest, TheFirstLevelIsReadAtStartUpAndTheNextOneInTheFrameAfterTheWin) {
+  GameStartupOptions options;
+  options.sceneMode = false;
+  ASSERT_TRUE(GameStartup::Start(*world, options));
+  Frames(1);
+  auto* levels = Engine::FindObjectOfType<LevelManagerSOMode>();
+  ASSERT_NE(levels, nullptr);
+  ASSERT_GE(levels->allLevels.size(), 2u);
+  const auto read = [&](size_t level) { return static_cast<bool>(levels->allLevels[level]->levelPrefab); };
+  EXPECT_EQ(Engine::FindObjectOfType<StartPanelView>(), nullptr) << "the gameplay scene comes in the next frame";
+  EXPECT_TRUE(read(0)) << "read in the start-up frame, before the frame that shows it";
+  EXPECT_FALSE(read(1));
+
+  Frames(3);
+  TapOn(ButtonOf<StartPanelView>());
+  GameManager::I()->LevelCompleted();
+  EXPECT_FALSE(read(1)) << "the frame of the win has its own work";
+  Frames(1);
+  EXPECT_TRUE(read(1));
+  for (size_t level = 2; level < levels->allLevels.size(); ++level) EXPECT_FALSE(read(level)) << level;
+
+  Frames(60);
+  TapOn(ButtonOf<WinPanelView>());
+  EXPECT_EQ(levels->GetCurrentGameLevelData(), levels->allLevels[1].Get()) << "the level read ahead is the one played";
 }
 
 }  // namespace

@@ -70,6 +70,34 @@ TEST_F(ProjectTest, ProjectSettingsFillLayersTagsTheFixedStepAndTheBuildList) {
   EXPECT_EQ(world->GetActiveSceneIndex(), 1);
 }
 
+TEST_F(ProjectTest, AskingForASceneReadsTheTemplatesItPlacesAndItIsBuiltInTheNextFrame) {
+  Write("project.json", PROJECT);
+  Write("scenes/start.scene.json", R"({"objects": [{"name": "Start"}]})");
+  Write("scenes/second.scene.json", R"({"objects": [
+      {"template": "templates/gun.template.json"},
+      {"name": "Rack", "children": [{"template": "templates/barrel.template.json", "name": "Spare"}]},
+      {"template": "templates/missing.template.json"}]})");
+  Write("templates/gun.template.json", R"({"name": "Gun", "components": [{"type": "CtGun", "rate": 3}]})");
+  Write("templates/barrel.template.json", R"({"components": [{"type": "CtBarrel", "power": 2}]})");
+  ASSERT_TRUE(LoadProjectSettings());
+  ASSERT_TRUE(world->LoadSceneNow(0));
+
+  world->LoadScene(1);
+  EXPECT_EQ(GameObject::Find("Rack"), nullptr) << "nothing of the scene is built before its frame";
+  // What was read when the load was asked for is all the build needs.
+  std::filesystem::remove(dir / "templates/gun.template.json");
+  std::filesystem::remove(dir / "templates/barrel.template.json");
+  Frames(1);
+  ASSERT_NE(GameObject::Find("Gun"), nullptr) << ProblemText();
+  EXPECT_FLOAT_EQ(GameObject::Find("Gun")->GetComponent<CtGun>()->rate, 3);
+  ASSERT_NE(GameObject::Find("Spare"), nullptr) << ProblemText();
+  EXPECT_EQ(GameObject::Find("Spare")->GetComponent<CtBarrel>()->power, 2);
+  EXPECT_EQ(GameObject::Find("Start"), nullptr);
+  // The template that is not there is reported once, at the place its scene names it.
+  EXPECT_EQ(ProblemText(),
+            "scenes/second.scene.json: /objects/2/template: file 'templates/missing.template.json' not found\n");
+}
+
 TEST_F(ProjectTest, BuildProfileReplacesTheSceneListAndAMissingOneKeepsTheDefault) {
   Write("project.json", R"({
     "scenes": ["scenes/start.scene.json", "scenes/second.scene.json"],

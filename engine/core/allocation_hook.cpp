@@ -2,8 +2,11 @@
 // every allocation (see allocation_count.h). Not part of the engine library, so that a program chooses
 // it; without it, operator new is the standard library's and nothing is counted.
 
+#if __has_include(<execinfo.h>)
 #include <execinfo.h>
 #include <unistd.h>
+#define RS_ALLOCATION_BACKTRACES_AVAILABLE 1
+#endif
 
 #include <cstdio>
 #include <cstdlib>
@@ -20,7 +23,8 @@ namespace {
 namespace {
 
 /// One allocation's size and call stack on the standard error, written without allocating.
-void WriteBacktrace(std::size_t size) {
+void WriteBacktrace([[maybe_unused]] std::size_t size) {
+#if defined(RS_ALLOCATION_BACKTRACES_AVAILABLE)
   // backtrace() may allocate the first time it runs; that allocation is counted but not traced.
   static thread_local bool writing = false;
   if (writing) return;
@@ -33,6 +37,8 @@ void WriteBacktrace(std::size_t size) {
   backtrace_symbols_fd(frames, depth, STDERR_FILENO);
   (void)!write(STDERR_FILENO, "end\n", 4);
   writing = false;
+#endif
+  // Without execinfo (the browser build) there are no call stacks to write; allocations are still counted.
 }
 
 }  // namespace

@@ -3,8 +3,8 @@
 #include <stb_image_write.h>
 
 #include <algorithm>
-#include <bit>
 #include <chrono>
+#include <cstring>
 #include <glm/geometric.hpp>
 #include <tuple>
 #include <utility>
@@ -43,7 +43,13 @@ bool KeyLess(const DrawKey& a, const DrawKey& b) {
 uint64_t HashKey(const DrawKey& key) {
   uint64_t hash = 0xcbf29ce484222325ull;
   const auto mix = [&hash](uint64_t value) { hash = (hash ^ value) * 0x100000001b3ull; };
-  const auto bits = [](float value) { return std::bit_cast<uint32_t>(value + 0.0f); };
+  // memcpy, not std::bit_cast: the browser build's standard library has no bit_cast.
+  const auto bits = [](float value) {
+    value += 0.0f;
+    uint32_t out;
+    std::memcpy(&out, &value, sizeof out);
+    return out;
+  };
   mix(reinterpret_cast<uintptr_t>(key.mesh));
   mix(reinterpret_cast<uintptr_t>(key.texture));
   mix((static_cast<uint64_t>(key.subMesh) << 8) | key.flags);

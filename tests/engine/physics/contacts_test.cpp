@@ -94,13 +94,7 @@ TEST_P(LateListener, HearsAnOverlapThatBeganBeforeItCame) {
   GameObject* mover = MakeMover(MoverKind::KinematicBody, {0.2f, 0, 0}, 0.25f, 0);
   Steps(3);
   EXPECT_EQ(PhysicsWorld::Current().GetLastStepStats().broadphasePairs, 0) << "unheard, the pair costs nothing";
-  ContactRecorder* heard = Record(GetParam().onTrigger ? gate : mover);
-  Steps(2);
-  EXPECT_EQ(heard->enters, 1);
-  EXPECT_EQ(heard->stays, 1);
-  mover->GetTransform()->SetPosition({5, 0, 0});
-  Steps(1);
-  EXPECT_EQ(heard->exits, 1);
+  ExpectHeardUntilItLeaves(Record(GetParam().onTrigger ? gate : mover), mover);
 }
 
 INSTANTIATE_TEST_SUITE_P(Sides, LateListener,
@@ -119,13 +113,7 @@ TEST_F(PhysicsTest, AListenerThatLeavesAndComesBackToAStillPairHearsItAgain) {
   ASSERT_EQ(first->enters, 1);
   DestroyImmediate(first);
   Steps(3);
-  ContactRecorder* heard = Record(gate);
-  Steps(2);
-  EXPECT_EQ(heard->enters, 1);
-  EXPECT_EQ(heard->stays, 1);
-  mover->GetTransform()->SetPosition({5, 0, 0});
-  Steps(1);
-  EXPECT_EQ(heard->exits, 1);
+  ExpectHeardUntilItLeaves(Record(gate), mover);
 }
 
 // ---- pairs at rest ------------------------------------------------------------------------------------

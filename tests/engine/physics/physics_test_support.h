@@ -94,6 +94,16 @@ class PhysicsTest : public WorldTest {
     return body;
   }
   static ContactRecorder* Record(GameObject* object) { return object->AddComponent<ContactRecorder>(); }
+
+  /// A listener that came to a standing overlap hears it begin and stay, and end once `mover` leaves.
+  void ExpectHeardUntilItLeaves(const ContactRecorder* heard, GameObject* mover) {
+    Steps(2);
+    EXPECT_EQ(heard->enters, 1);
+    EXPECT_EQ(heard->stays, 1);
+    mover->GetTransform()->SetPosition({5, 0, 0});
+    Steps(1);
+    EXPECT_EQ(heard->exits, 1);
+  }
 };
 
 }  // namespace Engine::Testing
